@@ -8,10 +8,12 @@
 
 #include "platform/foundation/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -30,8 +32,15 @@ struct PendingItem {
 
 class Scheduler {
 public:
-    // The main scheduler of this process.
+    // The main scheduler of this process. A new process (ProcessScope::reset) empties it in place:
+    // pending items are dropped, the clock is virtual again at 0 and the hooks are gone, so
+    // references to it stay valid.
     static Scheduler& main();
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     // ---- posting (thread-safe) ----
     void post(std::function<void()> block);
@@ -46,12 +55,16 @@ public:
 
     // A timer fires every `interval` (or once) until invalidated; the scheduler owns it while valid.
     std::shared_ptr<Timer> scheduleTimer(Seconds interval, bool repeats, std::function<void(Timer&)> fire);
+    // A timer that calls `action` with the timer as sender; it keeps `target` alive while valid.
+    std::shared_ptr<Timer> scheduleTimer(Seconds interval, bool repeats,
+                                         const std::shared_ptr<Object>& target, Action action);
 
     // Hooks run after every turn (the layout pass). Returns an id for removeEndOfTurnHook.
     std::uint64_t addEndOfTurnHook(std::function<void()> hook);
     void removeEndOfTurnHook(std::uint64_t id);
 
     Seconds now() const;
+    // The main thread is the process's initial thread (the one that runs main()).
     bool isMainThread() const;
     // Blocks the main thread: the clock moves on by `duration`, nothing runs meanwhile.
     void sleep(Seconds duration);
@@ -68,6 +81,17 @@ public:
     // ---- real driver (product) ----
     // Switches to the real clock and runs items from GLib's default main context.
     void attachToGLibMainLoop();
+    bool isAttachedToGLibMainLoop() const;
+
+    // Empties the scheduler (what a new process sees): drops pending items and hooks, detaches
+    // from GLib and restarts the virtual clock at 0.
+    void reset();
+
+    struct State;
+
+private:
+    friend class Timer;
+    std::shared_ptr<State> state_;
 };
 
 class Timer : public Object {
@@ -76,6 +100,14 @@ public:
     void invalidate();
     bool isValid() const;
     Seconds interval() const;
+
+    struct Impl;
+    explicit Timer(std::unique_ptr<Impl> impl);
+    ~Timer() override;
+
+private:
+    friend class Scheduler;
+    std::unique_ptr<Impl> impl_;
 };
 
 // A second serial queue (the shared URL session's delegate queue): work runs on its own thread,
@@ -92,9 +124,15 @@ public:
     // Blocks until every block posted so far has run.
     void drain();
 
+    const std::string& name() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// "Which queue am I on": "main" on the main thread, a serial queue's name on its thread, "" on
+// any other thread.
+std::string currentQueueName();
 
 } // namespace platform
