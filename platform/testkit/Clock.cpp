@@ -6,11 +6,17 @@
 
 namespace platform::testkit {
 
-void advance(Seconds duration) { Scheduler::main().advance(duration); }
+void advance(Seconds duration) {
+    Scheduler::main().advance(duration);
+}
 
-std::size_t runDue() { return Scheduler::main().runDue(); }
+std::size_t runDue() {
+    return Scheduler::main().runDue();
+}
 
-Seconds now() { return Scheduler::main().now(); }
+Seconds now() {
+    return Scheduler::main().now();
+}
 
 namespace {
 
@@ -49,8 +55,12 @@ std::string describePending() {
     return ::testing::AssertionFailure() << "still pending:\n" << describePending();
 }
 
-void ClockTest::SetUp() { startNewProcess(); }
+void ClockTest::SetUp() {
+    startNewProcess();
+}
 
-void ClockTest::TearDown() { startNewProcess(); }
+void ClockTest::TearDown() {
+    startNewProcess();
+}
 
 } // namespace platform::testkit

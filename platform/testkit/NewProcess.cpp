@@ -4,6 +4,8 @@
 
 namespace platform::testkit {
 
-void startNewProcess() { ProcessScope::reset(); }
+void startNewProcess() {
+    ProcessScope::reset();
+}
 
 } // namespace platform::testkit

@@ -287,7 +287,8 @@ TEST_F(SchedulerTest, AOneShotTimerFiresOnceAndIsThenInvalid) {
 TEST_F(SchedulerTest, ATargetTimerPassesItselfAsSenderAndHoldsItsTargetOnlyWhileValid) {
     auto target = std::make_shared<Target>(journal);
     std::weak_ptr<Target> weak = target;
-    auto timer = scheduler().scheduleTimer(1.0, true, target, makeAction(target, "fireWith:", &Target::fireWith));
+    auto timer =
+        scheduler().scheduleTimer(1.0, true, target, makeAction(target, "fireWith:", &Target::fireWith));
     target.reset();
     testkit::advance(2);
     EXPECT_EQ(journal.entries, (Strings{"t+timer@1000", "t+timer@2000"}));
