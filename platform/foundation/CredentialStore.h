@@ -45,6 +45,7 @@ private:
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
     mutable platform::Object values_;
+    bool createsDataFolder_ = false; // the standard store makes its folder on first write
 };
 
 } // namespace platform

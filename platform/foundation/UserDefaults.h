@@ -57,6 +57,7 @@ private:
     mutable bool loaded_ = false;
     mutable platform::Object values_;
     bool dirty_ = false;
+    bool createsDataFolder_ = false; // the standard store makes its folder on first write
 };
 
 } // namespace platform
