@@ -1,0 +1,32 @@
+#pragma once
+// An RGBA colour with components in 0..1, compared exactly.
+
+namespace platform {
+
+struct Color {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    double a = 0;
+
+    bool operator==(const Color&) const = default;
+
+    static Color rgba(double red, double green, double blue, double alpha = 1.0) {
+        return {red, green, blue, alpha};
+    }
+    static Color white(double white, double alpha) { return {white, white, white, alpha}; }
+    Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
+
+    // The platform's named colours.
+    static Color clear() { return {0, 0, 0, 0}; }
+    static Color black() { return {0, 0, 0, 1}; }
+    static Color white() { return {1, 1, 1, 1}; }
+    static Color gray() { return {0.5, 0.5, 0.5, 1}; }
+    static Color lightGray() { return {2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1}; }
+    static Color darkGray() { return {1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0, 1}; }
+    static Color red() { return {1, 0, 0, 1}; }
+    static Color orange() { return {1, 0.5, 0, 1}; }
+    static Color blue() { return {0, 0, 1, 1}; }
+};
+
+} // namespace platform
