@@ -1,0 +1,52 @@
+// The stand-in SDK server as a program: serves on 127.0.0.1 until interrupted.
+// Usage: sdk_server [--port N]   (default: the port of the "SdkServerBaseURL" setting; 0 picks one)
+
+#include "servers/SdkServer.h"
+
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Url.h"
+#include "sdk/core/SdkServerAddress.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    int port = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
+            ++i; // read by the Settings reader itself
+        } else {
+            std::fprintf(stderr, "usage: %s [--port N] [--settings FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (port < 0) {
+        auto base = platform::Settings::text(SdkServerAddress::settingKey);
+        auto url = base ? platform::Url::parse(*base) : std::nullopt;
+        port = (url && url->port()) ? *url->port() : 0;
+    }
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr); // every thread started from here inherits the mask
+
+    servers::SdkServer server;
+    if (!server.start(port)) {
+        std::fprintf(stderr, "sdk_server: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("SDK server on %s\n", server.baseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}
