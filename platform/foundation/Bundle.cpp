@@ -83,7 +83,7 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     return path;
 }
 
-std::optional<platform::Object> Bundle::info() const {
+std::optional<platform::Dictionary> Bundle::info() const {
     std::lock_guard lock(mutex_);
     if (!infoLoaded_) {
         infoLoaded_ = true;

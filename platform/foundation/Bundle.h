@@ -31,7 +31,7 @@ public:
     std::string resolve(const std::string& relative) const;
 
     // The information list's dictionary, read once; nothing when missing or unreadable.
-    std::optional<platform::Object> info() const;
+    std::optional<platform::Dictionary> info() const;
     // "CFBundleIdentifier" of the information list.
     std::optional<std::string> identifier() const;
 
@@ -39,7 +39,7 @@ private:
     std::string path_;
     mutable std::mutex mutex_;
     mutable bool infoLoaded_ = false;
-    mutable std::optional<platform::Object> info_;
+    mutable std::optional<platform::Dictionary> info_;
 };
 
 } // namespace platform

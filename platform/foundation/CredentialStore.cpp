@@ -64,7 +64,7 @@ void CredentialStore::loadLocked() const {
                "); starting empty, the file stays as it is until the next change");
 }
 
-bool CredentialStore::saveLocked(const platform::Object& values) {
+bool CredentialStore::saveLocked(const platform::Dictionary& values) {
     std::string error;
     auto bytes = PropertyList::serialize(Value(values), PropertyList::Format::Binary, &error);
     if (bytes && (!createsDataFolder_ || DataFolder::ensure()) &&
@@ -95,7 +95,7 @@ std::optional<std::string> CredentialStore::text(const std::string& name) const 
 bool CredentialStore::setItem(const std::string& name, Item value) {
     std::lock_guard lock(mutex_);
     loadLocked();
-    platform::Object next = values_;
+    platform::Dictionary next = values_;
     if (auto* text = std::get_if<std::string>(&value))
         next.insert_or_assign(name, Value(std::move(*text)));
     else
@@ -111,7 +111,7 @@ bool CredentialStore::removeItem(const std::string& name) {
     loadLocked();
     if (values_.find(name) == values_.end())
         return true;
-    platform::Object next = values_;
+    platform::Dictionary next = values_;
     next.erase(name);
     if (!saveLocked(next))
         return false;

@@ -39,12 +39,12 @@ public:
 
 private:
     void loadLocked() const;
-    bool saveLocked(const platform::Object& values);
+    bool saveLocked(const platform::Dictionary& values);
 
     std::string path_;
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
-    mutable platform::Object values_;
+    mutable platform::Dictionary values_;
     bool createsDataFolder_ = false; // the standard store makes its folder on first write
 };
 

@@ -7,7 +7,7 @@ namespace platform::description {
 
 namespace {
 
-std::string describeObjectByDefault(const platform::Object& object) {
+std::string describeObjectByDefault(const platform::Dictionary& object) {
     std::string text = "{\n";
     for (const auto& [key, value] : object) {
         text += "    ";
@@ -79,7 +79,7 @@ Forms setForms(Forms forms) {
     return previous;
 }
 
-std::string describe(const platform::Object& object) {
+std::string describe(const platform::Dictionary& object) {
     return formsInForce().object(object);
 }
 

@@ -12,7 +12,7 @@
 namespace platform::description {
 
 struct Forms {
-    std::function<std::string(const platform::Object&)> object;
+    std::function<std::string(const platform::Dictionary&)> object;
     std::function<std::string(const platform::Array&)> array;
 };
 
@@ -25,7 +25,7 @@ Forms defaultForms();
 // A text stays as it is, a number gives its plain decimal text, null gives "<null>", data gives
 // its bytes in hex between angle brackets; objects and arrays go through the forms in force.
 std::string describe(const Value& value);
-std::string describe(const platform::Object& object);
+std::string describe(const platform::Dictionary& object);
 std::string describe(const platform::Array& array);
 
 } // namespace platform::description

@@ -2,11 +2,11 @@
 
 namespace platform {
 
-Error::Error(std::string domain, std::int64_t code, platform::Object userInfo)
+Error::Error(std::string domain, std::int64_t code, platform::Dictionary userInfo)
     : domain_(std::move(domain)), code_(code), userInfo_(std::move(userInfo)) {}
 
 Error Error::withDescription(std::string domain, std::int64_t code, std::string description) {
-    platform::Object info;
+    platform::Dictionary info;
     info.emplace(std::string(descriptionKey), Value(std::move(description)));
     return Error(std::move(domain), code, std::move(info));
 }

@@ -16,13 +16,13 @@ public:
     static constexpr std::string_view descriptionKey = "description";
 
     Error() = default;
-    Error(std::string domain, std::int64_t code, platform::Object userInfo = {});
+    Error(std::string domain, std::int64_t code, platform::Dictionary userInfo = {});
     // Shorthand for an error whose user info holds only its description.
     static Error withDescription(std::string domain, std::int64_t code, std::string description);
 
     const std::string& domain() const { return domain_; }
     std::int64_t code() const { return code_; }
-    const platform::Object& userInfo() const { return userInfo_; }
+    const platform::Dictionary& userInfo() const { return userInfo_; }
 
     // The user info's description text when it has one, else
     // "The operation could not be completed. (<domain> error <code>.)".
@@ -33,7 +33,7 @@ public:
 private:
     std::string domain_;
     std::int64_t code_ = 0;
-    platform::Object userInfo_;
+    platform::Dictionary userInfo_;
 };
 
 // Errors of loading a URL (the network layer maps transport failures onto these codes).

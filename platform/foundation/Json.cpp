@@ -49,7 +49,7 @@ public:
     bool number_float(json::number_float_t d, const json::string_t&) { return addScalar(Value(d)); }
     bool string(json::string_t& s) { return addScalar(Value(std::move(s))); }
     bool binary(json::binary_t&) { return fail("The JSON text holds binary data."); }
-    bool start_object(std::size_t) { return open(Value(platform::Object{})); }
+    bool start_object(std::size_t) { return open(Value(platform::Dictionary{})); }
     bool key(json::string_t& k) {
         key_ = std::move(k);
         return true;

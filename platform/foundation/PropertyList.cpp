@@ -87,7 +87,7 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
         return Value(std::move(array));
     }
     case PLIST_DICT: {
-        platform::Object object;
+        platform::Dictionary object;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
         bool ok = true;

@@ -1,6 +1,6 @@
 #pragma once
 // Property lists (XML and binary) through libplist, read to and written from Value.
-// Mapping: dictionary <-> Object, array <-> Array, string <-> Text, integer <-> Integer,
+// Mapping: dictionary <-> Dictionary, array <-> Array, string <-> Text, integer <-> Integer,
 // real <-> Real, boolean <-> Boolean, data <-> Data; a date reads as Real seconds since 1970 and a
 // UID as Integer. Null has no property-list form: writing a value that holds a null fails.
 

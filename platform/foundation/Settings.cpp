@@ -18,7 +18,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::optional<std::string> path;
-    std::optional<platform::Object> values;
+    std::optional<platform::Dictionary> values;
     std::set<std::string> reported; // keys already logged as missing or wrong
 };
 
@@ -74,7 +74,7 @@ std::string Settings::path() {
     return state().path ? *state().path : choosePath();
 }
 
-platform::Object Settings::all() {
+platform::Dictionary Settings::all() {
     std::lock_guard lock(state().mutex);
     loadLocked();
     return *state().values;

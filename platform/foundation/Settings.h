@@ -18,7 +18,7 @@ public:
     // The file the settings come from (whether or not it exists).
     static std::string path();
     // The whole dictionary; empty when the file is missing or unreadable.
-    static platform::Object all();
+    static platform::Dictionary all();
 
     static std::optional<Value> value(const std::string& key);
     // A text setting; a number gives its text form. Other kinds are logged as wrong and give nothing.

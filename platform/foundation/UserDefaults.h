@@ -55,7 +55,7 @@ private:
     std::string path_;
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
-    mutable platform::Object values_;
+    mutable platform::Dictionary values_;
     bool dirty_ = false;
     bool createsDataFolder_ = false; // the standard store makes its folder on first write
 };

@@ -12,7 +12,7 @@ namespace {
 
 const std::string emptyText;
 const Bytes emptyData;
-const platform::Object emptyObject;
+const platform::Dictionary emptyObject;
 const platform::Array emptyArray;
 
 bool isSpace(char c) {
@@ -136,17 +136,17 @@ const std::string& Value::asText() const {
 const Bytes& Value::asData() const {
     return isData() ? std::get<Bytes>(v_) : emptyData;
 }
-const platform::Object& Value::asObject() const {
-    return isObject() ? std::get<platform::Object>(v_) : emptyObject;
+const platform::Dictionary& Value::asObject() const {
+    return isObject() ? std::get<platform::Dictionary>(v_) : emptyObject;
 }
 const platform::Array& Value::asArray() const {
     return isArray() ? std::get<platform::Array>(v_) : emptyArray;
 }
 
-platform::Object& Value::asObject() {
+platform::Dictionary& Value::asObject() {
     if (!isObject())
-        v_ = platform::Object{};
-    return std::get<platform::Object>(v_);
+        v_ = platform::Dictionary{};
+    return std::get<platform::Dictionary>(v_);
 }
 
 platform::Array& Value::asArray() {
@@ -158,7 +158,7 @@ platform::Array& Value::asArray() {
 const Value* Value::find(std::string_view key) const {
     if (!isObject())
         return nullptr;
-    const auto& members = std::get<platform::Object>(v_);
+    const auto& members = std::get<platform::Dictionary>(v_);
     const auto it = members.find(std::string(key));
     return it == members.end() ? nullptr : &it->second;
 }

@@ -15,7 +15,9 @@
 namespace platform {
 
 class Value;
-using Object = std::map<std::string, Value>; // keys in byte order: every listing is deterministic
+// A dictionary of values, keys in byte order so every listing is deterministic. (The object
+// model's base class is platform::Object, in Object.h.)
+using Dictionary = std::map<std::string, Value>;
 using Array = std::vector<Value>;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -40,7 +42,7 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(Bytes d) : v_(std::move(d)) {}
-    Value(platform::Object o) : v_(std::move(o)) {}
+    Value(platform::Dictionary o) : v_(std::move(o)) {}
     Value(platform::Array a) : v_(std::move(a)) {}
 
     Type type() const { return static_cast<Type>(v_.index()); }
@@ -60,20 +62,20 @@ public:
     double asReal() const;
     const std::string& asText() const;
     const Bytes& asData() const;
-    const platform::Object& asObject() const;
+    const platform::Dictionary& asObject() const;
     const platform::Array& asArray() const;
-    platform::Object& asObject(); // turns a non-object into an empty object first
+    platform::Dictionary& asObject(); // turns a non-object into an empty object first
     platform::Array& asArray();   // turns a non-array into an empty array first
 
-    // Object member lookup: nullptr when this is not an object or the key is missing.
+    // Member lookup: nullptr when this is not an object or the key is missing.
     const Value* find(std::string_view key) const;
-    // Object member for writing; turns a non-object into an empty object first.
+    // Member for writing; turns a non-object into an empty object first.
     Value& operator[](const std::string& key);
 
     bool operator==(const Value&) const = default;
 
 private:
-    std::variant<Null, bool, std::int64_t, double, std::string, Bytes, platform::Object, platform::Array> v_;
+    std::variant<Null, bool, std::int64_t, double, std::string, Bytes, platform::Dictionary, platform::Array> v_;
 };
 
 // The text form: text stays text; a number gives its plain decimal text (1 -> "1", 6.50 -> "6.5");

@@ -16,6 +16,13 @@ AffineTransform AffineTransform::concat(const AffineTransform& t) const {
             c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
+AffineTransform AffineTransform::inverted() const {
+    const double det = a * d - b * c;
+    if (det == 0)
+        return *this;
+    return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+}
+
 Rect AffineTransform::apply(const Rect& r) const {
     const Point corners[4] = {apply(Point{r.minX(), r.minY()}), apply(Point{r.maxX(), r.minY()}),
                               apply(Point{r.minX(), r.maxY()}), apply(Point{r.maxX(), r.maxY()})};

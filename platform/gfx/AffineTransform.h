@@ -22,6 +22,9 @@ struct AffineTransform {
     AffineTransform scaled(double sx, double sy) const { return scale(sx, sy).concat(*this); }
     AffineTransform rotated(double radians) const { return rotation(radians).concat(*this); }
 
+    // The inverse; a transform that cannot be inverted (a zero scale) comes back unchanged.
+    AffineTransform inverted() const;
+
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The bounding box of the transformed rect.
     Rect apply(const Rect& r) const;

@@ -64,7 +64,7 @@ std::string TempAppEnvironment::makeBundleFolder(const std::string& relative) {
     return path.string();
 }
 
-std::string TempAppEnvironment::writeSettings(const platform::Object& settings) {
+std::string TempAppEnvironment::writeSettings(const platform::Dictionary& settings) {
     return writeBundlePlist("Settings.plist", Value(settings));
 }
 

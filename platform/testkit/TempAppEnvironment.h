@@ -28,7 +28,7 @@ public:
     std::string makeBundleFolder(const std::string& relative);
     // Writes "Settings.plist" into the bundle. Settings are read once per process: write them
     // before the first read, or start a new process (ProcessScope::reset()) after.
-    std::string writeSettings(const platform::Object& settings);
+    std::string writeSettings(const platform::Dictionary& settings);
 
 private:
     std::string root_;

@@ -26,7 +26,7 @@ std::shared_ptr<ShareVale> instance;
 bool resetHookRegistered = false;
 
 // A setting may be written as a number in the property list; it is read as its decimal text.
-ShareVale::Text settingText(const platform::Object& plist, const char* key) {
+ShareVale::Text settingText(const platform::Dictionary& plist, const char* key) {
     auto found = plist.find(key);
     if (found == plist.end())
         return std::nullopt;
@@ -76,7 +76,7 @@ void ShareVale::distroyInstance() {
 
 // ---- settings ------------------------------------------------------------------------------
 
-std::optional<platform::Object> ShareVale::getPVPlist() const {
+std::optional<platform::Dictionary> ShareVale::getPVPlist() const {
     std::optional<std::string> path = platform::Bundle::main()->pathForResource("PV", "plist");
     if (!path)
         return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<platform::Object> ShareVale::getPVPlist() const {
 ShareVale::Text ShareVale::settingFromPVPlist(Text& cache, const char* key) const {
     if (cache)
         return cache;
-    if (std::optional<platform::Object> plist = getPVPlist())
+    if (std::optional<platform::Dictionary> plist = getPVPlist())
         cache = settingText(*plist, key);
     return cache;
 }
@@ -119,7 +119,7 @@ ShareVale::Text ShareVale::chanelid() {
     }
 
     Text defaultChannel;
-    if (std::optional<platform::Object> plist = getPVPlist())
+    if (std::optional<platform::Dictionary> plist = getPVPlist())
         defaultChannel = settingText(*plist, "PORVEL_AGENT");
 
     if (!fileName.empty()) {

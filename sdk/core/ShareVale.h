@@ -39,7 +39,7 @@ public:
     void setVersion(Text version) { version_ = std::move(version); }
 
     // "PV.plist" of the main bundle, read afresh; nothing when missing or not a dictionary.
-    std::optional<platform::Object> getPVPlist() const;
+    std::optional<platform::Dictionary> getPVPlist() const;
 
     // Sign-in state. Setting nothing removes the stored value.
     Text userName() const;

@@ -21,7 +21,7 @@ TEST(JsonRead, KeepsKindsApart) {
     EXPECT_TRUE(v->find("big")->isReal());
     EXPECT_EQ(*v->find("neg"), Value(std::numeric_limits<long long>::min()));
     EXPECT_EQ(*v->find("list"), Value(platform::Array{Value(1), Value("2"), Value(platform::Array{})}));
-    EXPECT_EQ(*v->find("o"), Value(platform::Object{}));
+    EXPECT_EQ(*v->find("o"), Value(platform::Dictionary{}));
     EXPECT_EQ(v->find("missing"), nullptr);
 }
 
@@ -98,7 +98,7 @@ TEST(JsonReadLenient, ReplacesMalformedUnicode) {
 }
 
 TEST(JsonWrite, FormatsAndSlashes) {
-    const Value v(platform::Object{{"url", Value("http://h/p")},
+    const Value v(platform::Dictionary{{"url", Value("http://h/p")},
                                    {"n", Value(1)},
                                    {"r", Value(6.5)},
                                    {"b", Value(false)},
@@ -108,7 +108,7 @@ TEST(JsonWrite, FormatsAndSlashes) {
     EXPECT_EQ(json::write(v, json::Format::CompactUnescapedSlashes),
               R"({"b":false,"list":[],"n":1,"r":6.5,"url":"http://h/p","z":null})");
     EXPECT_EQ(
-        json::write(Value(platform::Object{{"a", Value(1)}, {"s", Value("/")}}), json::Format::Indented),
+        json::write(Value(platform::Dictionary{{"a", Value(1)}, {"s", Value("/")}}), json::Format::Indented),
         "{\n  \"a\": 1,\n  \"s\": \"\\/\"\n}");
 }
 
@@ -135,12 +135,12 @@ TEST(JsonWrite, EscapingTable) {
 
 TEST(JsonWrite, RoundTripKeepsKinds) {
     const Value v(
-        platform::Object{{"i", Value(7)},
+        platform::Dictionary{{"i", Value(7)},
                          {"r", Value(7.0)},
                          {"b", Value(true)},
                          {"n", Value()},
                          {"s", Value("a/b")},
-                         {"nested", Value(platform::Array{Value(platform::Object{{"k", Value(-1.25)}})})}});
+                         {"nested", Value(platform::Array{Value(platform::Dictionary{{"k", Value(-1.25)}})})}});
     for (const auto format :
          {json::Format::Compact, json::Format::CompactUnescapedSlashes, json::Format::Indented})
         EXPECT_EQ(json::read(*json::write(v, format)), v);
@@ -149,7 +149,7 @@ TEST(JsonWrite, RoundTripKeepsKinds) {
 TEST(JsonWrite, RefusalsCarryADescription) {
     const Value refused[] = {
         Value(std::numeric_limits<double>::quiet_NaN()),
-        Value(platform::Object{{"x", Value(std::numeric_limits<double>::infinity())}}),
+        Value(platform::Dictionary{{"x", Value(std::numeric_limits<double>::infinity())}}),
         Value(platform::Array{Value(platform::Bytes{1, 2})}),
     };
     for (const auto& v : refused) {

@@ -12,8 +12,8 @@ using namespace platform;
 namespace {
 
 Value sample() {
-    platform::Object nested{{"list", platform::Array{1, "two", 3.5, false}}, {"empty", platform::Object{}}};
-    return platform::Object{
+    platform::Dictionary nested{{"list", platform::Array{1, "two", 3.5, false}}, {"empty", platform::Dictionary{}}};
+    return platform::Dictionary{
         {"text", "支付完成 & <tag>"},
         {"emptyText", ""},
         {"negative", -42},
@@ -59,7 +59,7 @@ TEST(PropertyListTest, ReadsAHandWrittenXmlFile) {
 )";
     auto value = PropertyList::parse(bytesOf(xml));
     ASSERT_TRUE(value);
-    EXPECT_EQ(*value, Value(platform::Object{{"PORVEL_GAMEID", "1001"}, {"count", -7}, {"on", true}}));
+    EXPECT_EQ(*value, Value(platform::Dictionary{{"PORVEL_GAMEID", "1001"}, {"count", -7}, {"on", true}}));
 }
 
 TEST(PropertyListTest, BadInputGivesNothingWithAReason) {
@@ -80,9 +80,9 @@ TEST(PropertyListTest, BadInputGivesNothingWithAReason) {
 TEST(PropertyListTest, ValuesWithoutAPropertyListFormAreRefused) {
     const Value cases[] = {
         Value(),
-        platform::Object{{"a", platform::Array{1, Value()}}},
+        platform::Dictionary{{"a", platform::Array{1, Value()}}},
         Value(std::string("a\0b", 3)),
-        platform::Object{{std::string("k\0", 2), 1}},
+        platform::Dictionary{{std::string("k\0", 2), 1}},
         Value(1.0 / 0.0),
     };
     for (const auto& value : cases) {

@@ -174,7 +174,7 @@ TEST(TextRegex, WholeTextMatches) {
 
 TEST(TextRegex, LongTextDoesNotExhaustTheStack) {
     EXPECT_FALSE(text::matchesWhole(std::string(1000000, 'a'), "(a|b)*"));
-    EXPECT_TRUE(text::matchesWhole(std::string(1000, 'a'), "(a|b)*"));
+    EXPECT_TRUE(text::matchesWhole(std::string(4096, 'a'), "(a|b)*"));
 }
 
 } // namespace

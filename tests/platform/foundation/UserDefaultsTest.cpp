@@ -81,7 +81,7 @@ TEST(UserDefaultsTest, FlushedAndPendingValuesSurviveANewProcessAndRemovalsToo) 
     defaults->set("gone", "soon");
     ASSERT_TRUE(defaults->flush());
     defaults->remove("gone");
-    defaults->set("roleInfo", platform::Object{{"roleId", "r1"}, {"zoneName", "一区"}}); // not flushed
+    defaults->set("roleInfo", platform::Dictionary{{"roleId", "r1"}, {"zoneName", "一区"}}); // not flushed
     defaults.reset();
 
     testkit::startNewProcess();
@@ -89,7 +89,7 @@ TEST(UserDefaultsTest, FlushedAndPendingValuesSurviveANewProcessAndRemovalsToo) 
     EXPECT_EQ(next->integer("PV_LoginStyle"), 2);
     EXPECT_EQ(next->text("PV_username"), std::optional<std::string>(""));
     EXPECT_FALSE(next->object("gone"));
-    EXPECT_EQ(next->object("roleInfo"), Value(platform::Object{{"roleId", "r1"}, {"zoneName", "一区"}}));
+    EXPECT_EQ(next->object("roleInfo"), Value(platform::Dictionary{{"roleId", "r1"}, {"zoneName", "一区"}}));
 }
 
 TEST(UserDefaultsTest, ACorruptFileIsReportedReadAsEmptyAndKeptUntilTheNextChange) {
@@ -119,7 +119,7 @@ TEST(UserDefaultsTest, AValueWithANullIsRefusedAndTheOldValueStays) {
     auto defaults = UserDefaults::standard();
     defaults->set("PV_ptbValue", "12");
     EXPECT_FALSE(defaults->set("PV_ptbValue", Value()));
-    EXPECT_FALSE(defaults->set("PV_ptbValue", platform::Object{{"a", Value()}}));
+    EXPECT_FALSE(defaults->set("PV_ptbValue", platform::Dictionary{{"a", Value()}}));
     EXPECT_EQ(defaults->text("PV_ptbValue"), std::optional<std::string>("12"));
     EXPECT_TRUE(log.contains("\"PV_ptbValue\" cannot be stored"));
 }

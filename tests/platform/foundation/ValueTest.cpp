@@ -53,7 +53,7 @@ TEST(ValueTextForm, ShortestRealFormReadsBack) {
 
 TEST(ValueTextForm, MissingAndContainers) {
     EXPECT_EQ(platform::textForm(nullptr), "(null)");
-    platform::Object o{{"a", Value(1)}, {"b", Value("x/y")}};
+    platform::Dictionary o{{"a", Value(1)}, {"b", Value("x/y")}};
     EXPECT_EQ(platform::textForm(Value(o)), R"({"a":1,"b":"x/y"})");
     EXPECT_EQ(platform::textForm(Value(platform::Array{Value(1.5), Value()})), "[1.5,null]");
     // JSON cannot hold binary data, so such a container has no text.
@@ -135,7 +135,7 @@ TEST(ValueEquality, KeepsKindsApart) {
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_NE(Value(1), Value(true));
     EXPECT_NE(Value(), Value(""));
-    EXPECT_EQ(Value(platform::Object{{"a", Value()}}), Value(platform::Object{{"a", Value(nullptr)}}));
+    EXPECT_EQ(Value(platform::Dictionary{{"a", Value()}}), Value(platform::Dictionary{{"a", Value(nullptr)}}));
 }
 
 } // namespace
