@@ -1,0 +1,98 @@
+// Device info, wall clock and random source: real answers by default, test overrides dropped by a
+// new process, and an advertising identifier that stays the same across runs.
+
+#include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/DataFolder.h"
+#include "platform/foundation/RandomSource.h"
+#include "platform/foundation/SystemClock.h"
+#include "platform/testkit/LogCapture.h"
+#include "platform/testkit/NewProcess.h"
+#include "platform/testkit/TempAppEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+
+using namespace platform;
+
+TEST(DeviceInfoTest, TheAdvertisingIdentifierIsAnUpperCaseUuidKeptAcrossProcesses) {
+    testkit::TempAppEnvironment app;
+    const std::string first = DeviceInfo::advertisingIdentifier();
+    EXPECT_TRUE(std::regex_match(
+        first, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+        << first;
+    EXPECT_EQ(DeviceInfo::advertisingIdentifier(), first);
+    testkit::startNewProcess();
+    EXPECT_EQ(DeviceInfo::advertisingIdentifier(), first);
+
+    // A damaged file is replaced by a new identifier, which then stays.
+    std::ofstream(DataFolder::file("advertising-identifier"), std::ios::trunc) << "not-a-uuid";
+    testkit::LogCapture log;
+    testkit::startNewProcess();
+    const std::string second = DeviceInfo::advertisingIdentifier();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(log.contains("malformed"));
+    testkit::startNewProcess();
+    EXPECT_EQ(DeviceInfo::advertisingIdentifier(), second);
+}
+
+TEST(DeviceInfoTest, OverridesWinUntilANewProcess) {
+    testkit::TempAppEnvironment app;
+    const std::string realMachine = DeviceInfo::machineIdentifier();
+    EXPECT_FALSE(realMachine.empty());
+    EXPECT_FALSE(DeviceInfo::osVersion().empty());
+
+    DeviceInfo::overrideOsVersion("14.2");
+    DeviceInfo::overrideMachineIdentifier("iPhone6,1");
+    DeviceInfo::overrideAdvertisingIdentifier("00000000-0000-0000-0000-000000000001");
+    DeviceInfo::overrideBundleIdentifier("com.example.test");
+    EXPECT_EQ(DeviceInfo::osVersion(), "14.2");
+    EXPECT_EQ(DeviceInfo::machineIdentifier(), "iPhone6,1");
+    EXPECT_EQ(DeviceInfo::advertisingIdentifier(), "00000000-0000-0000-0000-000000000001");
+    EXPECT_EQ(DeviceInfo::bundleIdentifier(), std::optional<std::string>("com.example.test"));
+
+    testkit::startNewProcess();
+    EXPECT_EQ(DeviceInfo::machineIdentifier(), realMachine);
+    EXPECT_NE(DeviceInfo::osVersion(), "14.2");
+    EXPECT_FALSE(DeviceInfo::bundleIdentifier());
+}
+
+TEST(DeviceInfoTest, TheWallClockCanBeReplacedUntilANewProcess) {
+    const auto real =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(SystemClock::nowSeconds(), real, 60.0);
+
+    SystemClock::setSource([] { return 1700000000.1239; });
+    EXPECT_DOUBLE_EQ(SystemClock::nowSeconds(), 1700000000.1239);
+    EXPECT_EQ(SystemClock::nowMilliseconds(), 1700000000123);
+    testkit::startNewProcess();
+    EXPECT_NEAR(SystemClock::nowSeconds(), real, 60.0);
+}
+
+TEST(DeviceInfoTest, RandomNumbersStayInTheirBoundsAndCanBeFixedOrSeeded) {
+    std::set<std::int64_t> seen;
+    for (int i = 0; i < 2000; ++i) {
+        auto n = RandomSource::uniform(10000, 99999);
+        ASSERT_GE(n, 10000);
+        ASSERT_LE(n, 99999);
+        seen.insert(n);
+    }
+    EXPECT_GT(seen.size(), 1000u);
+    EXPECT_EQ(RandomSource::uniform(5, 5), 5);
+    auto swapped = RandomSource::uniform(9, 1);
+    EXPECT_TRUE(swapped >= 1 && swapped <= 9);
+
+    RandomSource::seed(42);
+    const auto a = RandomSource::uniform(0, 1000000);
+    RandomSource::seed(42);
+    EXPECT_EQ(RandomSource::uniform(0, 1000000), a);
+
+    RandomSource::setSource([](std::int64_t, std::int64_t) { return 123456; });
+    EXPECT_EQ(RandomSource::uniform(10000, 99999), 99999); // clamped into the bounds
+    EXPECT_EQ(RandomSource::uniform(0, 999999), 123456);
+    testkit::startNewProcess();
+    EXPECT_NE(RandomSource::uniform(0, 1LL << 60), 123456);
+}
