@@ -173,9 +173,17 @@ struct WebKitEngine::Impl {
             webkit_script_dialog_get_message(dialog) ? webkit_script_dialog_get_message(dialog) : "";
         // The dialog stays open (the page waits) until the completion closes it.
         auto* held = webkit_script_dialog_ref(dialog);
+        // Closing inside the signal emission breaks WebKit's own bookkeeping of the dialog, so the
+        // close always happens on a later turn of the main context.
         auto close = [held] {
-            webkit_script_dialog_close(held);
-            webkit_script_dialog_unref(held);
+            g_idle_add(
+                [](gpointer d) -> gboolean {
+                    auto* dialog = static_cast<WebKitScriptDialog*>(d);
+                    webkit_script_dialog_close(dialog);
+                    webkit_script_dialog_unref(dialog);
+                    return G_SOURCE_REMOVE;
+                },
+                held);
         };
         switch (webkit_script_dialog_get_dialog_type(dialog)) {
         case WEBKIT_SCRIPT_DIALOG_ALERT:

@@ -1,0 +1,129 @@
+// The engine contract on the WebKitGTK engine, with real pages served from a bundle folder through
+// the bundle scheme. Needs a display (scripts/with-xvfb); without one every test is skipped.
+// Each test runs under a hard time-out of its own.
+
+#include "tests/platform/web/EngineContract.h"
+
+#include "platform/web/webkit/WebKitEngine.h"
+#include "platform/web/webkit/WebKitRuntime.h"
+
+#include <arpa/inet.h>
+#include <glib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+constexpr unsigned hardTimeoutSeconds = 90;
+constexpr auto waitLimit = std::chrono::seconds(20);
+
+const std::string& testFolder() {
+    static const std::string folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "web-contract-XXXXXX").string();
+        std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
+        fs::create_directories(made + "/pages");
+        std::ofstream(made + "/pages/index.html")
+            << "<!DOCTYPE html><html><head><title>Index page</title></head>"
+               "<body><a id=\"next\" href=\"second.html\">next</a></body></html>";
+        std::ofstream(made + "/pages/second.html")
+            << "<!DOCTYPE html><html><head><title>Second page</title></head><body>second</body></html>";
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(testFolder(), ec);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+class WebKitHarness {
+public:
+    void setUp() {
+        if (!std::getenv("DISPLAY"))
+            return;
+        alarm(hardTimeoutSeconds); // a hung engine ends the program instead of the whole run
+        WebKitRuntime::setDataFolder(testFolder() + "/data");
+        WebKitRuntime::serveFolder("test", testFolder() + "/pages");
+        engine_ = WebKitEngine::create();
+    }
+    void tearDown() {
+        engine_.reset();
+        waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let WebKit settle
+        alarm(0);
+    }
+    std::shared_ptr<WebEngine> engine() { return engine_; }
+    std::string url(std::string_view page) {
+        return WebKitRuntime::bundleUrl("test", std::string(page) + ".html");
+    }
+
+    std::string closedPortUrl() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd); // nothing listens there any more
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+
+    bool
+    waitUntil(const std::function<bool()>& done,
+              std::chrono::steady_clock::duration limit = std::chrono::steady_clock::duration(waitLimit)) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        }
+        return true;
+    }
+
+    void pagePosts(const std::string& name, const std::string& expression, Value) {
+        run("window.webkit.messageHandlers." + name + ".postMessage(" + expression + "); true");
+    }
+    void pageClicksLink() { run("document.getElementById('next').click(); true"); }
+    std::string pageRunsConfirm(const std::string& message) {
+        return textOf("String(confirm('" + message + "'))");
+    }
+    std::string pageRunsPrompt(const std::string& prompt, const std::string& preset) {
+        return textOf("String(prompt('" + prompt + "', '" + preset + "'))");
+    }
+    bool pageRunsAlert(const std::string& message) {
+        return textOf("alert('" + message + "'); 'after'") == "after";
+    }
+
+private:
+    void run(const std::string& script) {
+        engine_->evaluate(script, [](const Value&, const std::optional<Error>&) {});
+    }
+    std::string textOf(const std::string& script) {
+        bool done = false;
+        std::string text = "unanswered";
+        engine_->evaluate(script, [&](const Value& v, const std::optional<Error>& error) {
+            done = true;
+            text = error ? "error: " + error->description() : textForm(v);
+        });
+        waitUntil([&] { return done; });
+        return text;
+    }
+
+    std::shared_ptr<WebEngine> engine_;
+};
+
+} // namespace
+
+namespace webcontract {
+INSTANTIATE_TYPED_TEST_SUITE_P(WebKit, EngineContract, ::testing::Types<WebKitHarness>);
+}
