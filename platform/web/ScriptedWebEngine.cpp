@@ -1,7 +1,7 @@
 #include "platform/web/ScriptedWebEngine.h"
 
 #include "platform/foundation/ProcessScope.h"
-#include "platform/web/MainQueue.h"
+#include "platform/foundation/Scheduler.h"
 
 namespace platform {
 
@@ -188,7 +188,7 @@ void ScriptedWebEngine::evaluateImpl(const std::string& script, EvaluationComple
     if (auto answer = ruleFor(script, error)) {
         // A real engine never answers within the call; neither does this one.
         std::weak_ptr<void> alive = aliveToken();
-        webMainQueue::post([this, alive, index, value = std::move(*answer), error]() {
+        Scheduler::main().post([this, alive, index, value = std::move(*answer), error]() {
             if (alive.expired())
                 return;
             if (error)

@@ -3,7 +3,7 @@
 #include "tests/platform/web/EngineContract.h"
 
 #include "platform/foundation/ProcessScope.h"
-#include "platform/web/MainQueue.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/web/ScriptedWebEngine.h"
 
 namespace {
@@ -37,7 +37,7 @@ public:
         for (int step = 0; step < 100; ++step) {
             if (done())
                 return true;
-            bool moved = webMainQueue::runDue() > 0;
+            bool moved = Scheduler::main().runDue() > 0;
             if (!moved && engine_->isLoading()) {
                 if (engine_->hasProvisionalLoad() && engine_->loads().back().url == closedPortUrl())
                     engine_->failLoad(urlLoading::makeError(urlLoading::cannotConnectToHost, "refused"));
