@@ -31,7 +31,36 @@ bool isLoadableUrl(const std::string& url) {
     return equalsIgnoringCase(parsed->scheme(), "http") || equalsIgnoringCase(parsed->scheme(), "https");
 }
 
+namespace {
+std::string defaultDescription(std::int64_t code) {
+    switch (code) {
+    case urlLoading::cancelled:
+        return "cancelled";
+    case urlLoading::timedOut:
+        return "The request timed out.";
+    case urlLoading::unsupportedUrl:
+        return "unsupported URL";
+    case urlLoading::cannotFindHost:
+        return "A server with the specified hostname could not be found.";
+    case urlLoading::cannotConnectToHost:
+        return "Could not connect to the server.";
+    case urlLoading::connectionLost:
+        return "The network connection was lost.";
+    case urlLoading::notConnectedToInternet:
+        return "The Internet connection appears to be offline.";
+    case urlLoading::badServerResponse:
+        return "The server returned a bad response.";
+    case urlLoading::cannotDecodeContent:
+        return "Cannot decode raw data.";
+    default:
+        return "An unknown error occurred.";
+    }
+}
+} // namespace
+
 Error transferError(std::int64_t code, std::string description, const std::string& url) {
+    if (description.empty())
+        description = defaultDescription(code);
     platform::Dictionary info;
     info[std::string(Error::descriptionKey)] = std::move(description);
     info[std::string(failingUrlKey)] = url;

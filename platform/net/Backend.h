@@ -63,7 +63,8 @@ bool isLoadableUrl(const std::string& url);
 
 // The user-info key that names the URL of a failed transfer.
 inline constexpr std::string_view failingUrlKey = "failingURL";
-// An error of the URL-loading domain for a transfer of that URL.
+// An error of the URL-loading domain for a transfer of that URL; an empty description gives the
+// code's usual one.
 Error transferError(std::int64_t code, std::string description, const std::string& url);
 
 } // namespace platform::net

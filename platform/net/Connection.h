@@ -3,6 +3,7 @@
 // main scheduler, each as a turn of its own. While it runs, the connection keeps itself and its
 // delegate alive; after it has finished, failed or been cancelled it holds neither.
 
+#include "platform/foundation/Object.h"
 #include "platform/net/Backend.h"
 #include "platform/net/ConnectionDelegate.h"
 #include "platform/net/Request.h"
@@ -12,7 +13,7 @@
 
 namespace platform::net {
 
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public Object {
 public:
     // Starts loading on the given backend, or on Backend::shared(). Call on the main thread.
     static std::shared_ptr<Connection> start(Request request, std::shared_ptr<ConnectionDelegate> delegate,
@@ -21,7 +22,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    std::string_view className() const { return "Connection"; }
+    std::string_view className() const override { return "Connection"; }
     const Request& originalRequest() const { return request_; }
     bool isRunning() const { return delegate_ != nullptr; }
 

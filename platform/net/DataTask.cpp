@@ -16,7 +16,7 @@ void DataTask::resume() {
     auto backend = std::move(backendUntilResumed_);
     if (!backend)
         return;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<DataTask>(shared_from_this());
     // Events hop onto the session's queue. Only the session owns the queue, so a block that
     // drops the last task never destroys the queue from its own thread.
     std::weak_ptr<SerialQueue> queue = queue_;
@@ -44,7 +44,7 @@ void DataTask::cancel() {
     auto queue = queue_.lock();
     if (!queue)
         return;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<DataTask>(shared_from_this());
     queue->post(
         [self] { self->complete(transferError(urlLoading::cancelled, "cancelled", self->request_.url())); });
 }

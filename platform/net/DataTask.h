@@ -3,6 +3,7 @@
 // the session's serial queue with the whole body, the response and/or the error.
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/Backend.h"
 #include "platform/net/Request.h"
@@ -26,12 +27,12 @@ struct DataTaskResult {
     std::optional<Error> error;       // nothing on success
 };
 
-class DataTask : public std::enable_shared_from_this<DataTask> {
+class DataTask : public Object {
 public:
     using Completion = std::function<void(const DataTaskResult&)>;
     enum class State { Suspended, Running, Completed };
 
-    std::string_view className() const { return "DataTask"; }
+    std::string_view className() const override { return "DataTask"; }
     const Request& originalRequest() const { return request_; }
     State state() const { return state_.load(); }
 
