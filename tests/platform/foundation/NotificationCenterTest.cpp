@@ -44,7 +44,7 @@ protected:
 class SpecialPage : public Page {
 public:
     using Page::Page;
-    void cancelBtnClick() override { log_.push_back("special.cancel"); }
+    void cancelBtnClick() override { log_.emplace_back("special.cancel"); }
 };
 
 class NotificationCenterTest : public ::testing::Test {

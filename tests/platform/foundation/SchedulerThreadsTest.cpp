@@ -30,6 +30,7 @@ TEST_F(SchedulerThreadsTest, BlocksPostedFromOtherThreadsRunOnTheMainThreadInEac
     std::map<int, std::vector<int>> seen;
     std::atomic<int> offMain{0};
     std::vector<std::thread> posters;
+    posters.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         posters.emplace_back([&, t] {
             if (Scheduler::main().isMainThread() || !currentQueueName().empty())
@@ -93,7 +94,7 @@ TEST_F(SchedulerThreadsTest, AReplyOnTheSerialQueueMovesToTheMainQueue) {
     std::vector<std::string> log;
     queue.post([&] {
         Scheduler::main().post([&] { log.push_back("on " + currentQueueName()); });
-        queue.post([&] { Scheduler::main().post([&] { log.push_back("second"); }); });
+        queue.post([&] { Scheduler::main().post([&] { log.emplace_back("second"); }); });
     });
     queue.drain();
     queue.drain();            // the block posted by the first one
@@ -160,7 +161,7 @@ TEST_F(SchedulerThreadsTest, InGLibsMainLoopItemsRunInOrderOnTheRealClock) {
     std::vector<std::string> order;
     std::vector<Seconds> times;
     GLibLoop loop;
-    auto note = [&](std::string what) {
+    auto note = [&](const std::string& what) {
         return [&, what] {
             order.push_back(what);
             times.push_back(s.now());
