@@ -11,7 +11,7 @@ std::string hex(std::string_view bytes) {
         return {}; // only when libcrypto itself is broken
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
+    out.reserve(std::size_t{length} * 2);
     for (unsigned int i = 0; i < length; ++i) {
         out += digits[digest[i] >> 4];
         out += digits[digest[i] & 0x0F];

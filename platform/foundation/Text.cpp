@@ -130,7 +130,7 @@ int hexValue(char c) {
 // Converts valid UTF-8 to GB 18030; nothing when the converter is unavailable or refuses.
 std::optional<std::string> toGb18030(std::string_view utf8) {
     iconv_t cd = iconv_open("GB18030", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr): iconv's failure value
         return std::nullopt;
     std::string out;
     std::string in(utf8);

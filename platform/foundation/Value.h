@@ -78,8 +78,10 @@ private:
     std::variant<Null, bool, std::int64_t, double, std::string, Bytes, platform::Dictionary, platform::Array> v_;
 };
 
-// The text form: text stays text; a number gives its plain decimal text (1 -> "1", 6.50 -> "6.5");
-// a boolean "1" or "0"; missing (nullptr) and null give "(null)"; objects and arrays give compact JSON.
+// The text form: text stays text; a number gives its plain decimal text (1 -> "1", 6.50 -> "6.5",
+// 0.1 -> "0.1"; reals in the shortest text that reads back, with an exponent only below 1e-4 or
+// from 1e16 on); a boolean "1" or "0"; missing (nullptr) and null give "(null)"; data gives its
+// bytes in hex ("<01020304 ab>"); objects and arrays give compact JSON ("" when JSON cannot hold it).
 std::string textForm(const Value* v);
 std::string textForm(const Value& v);
 
