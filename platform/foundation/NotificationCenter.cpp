@@ -22,6 +22,12 @@ NotificationCenter& NotificationCenter::shared() {
     return *instance;
 }
 
+namespace {
+// Created at start-up, like the scheduler, so that a new process empties it after the singletons
+// whose release may still remove their observers.
+[[maybe_unused]] NotificationCenter& startUpCentre = NotificationCenter::shared();
+} // namespace
+
 void NotificationCenter::addObserver(Action action, std::string name) {
     if (!action.targetKey)
         action.targetKey = action.target.lock().get();

@@ -247,6 +247,12 @@ Scheduler& Scheduler::main() {
     return *instance;
 }
 
+namespace {
+// Created at start-up so that its reset hook is older than any singleton's: a new process resets
+// the scheduler last, after releases that may still post or cancel.
+[[maybe_unused]] Scheduler& startUpScheduler = Scheduler::main();
+} // namespace
+
 void Scheduler::post(std::function<void()> block) {
     Item item;
     item.kind = PendingItem::Kind::Block;

@@ -89,3 +89,17 @@ TEST_F(ProcessScopeTest, ANewProcessDetachesFromGLibAndGoesBackToTheVirtualClock
     Scheduler::main().sleep(100); // virtual again: returns at once
     EXPECT_DOUBLE_EQ(Scheduler::main().now(), 100.0);
 }
+
+TEST_F(ProcessScopeTest, ASingletonReleasedByANewProcessCannotLeaveWorkForTheNextOne) {
+    struct Session {
+        ~Session() {
+            Scheduler::main().postAfter(1, [] {});
+        }
+    };
+    static std::shared_ptr<Session> shared;
+    shared = std::make_shared<Session>();
+    ProcessScope::onReset([] { shared.reset(); });
+    testkit::startNewProcess();
+    EXPECT_FALSE(shared);
+    EXPECT_TRUE(testkit::nothingPending());
+}
