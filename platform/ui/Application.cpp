@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessScope.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -156,6 +157,8 @@ void Application::deliver(LifeCycleEvent event) {
     const auto observers = observers_;
     for (const auto& [id, observer] : observers)
         observer(event);
+    if (event == LifeCycleEvent::DidBecomeActive)
+        NotificationCenter::shared().post(kDidBecomeActiveNotification, keep);
 }
 
 std::uint64_t Application::addLifeCycleObserver(std::function<void(LifeCycleEvent)> observer) {

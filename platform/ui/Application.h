@@ -20,6 +20,10 @@ class Window;
 
 class Application : public Responder {
 public:
+    // Posted on the notification centre, the application as sender, after the delegate and the
+    // observers have heard the did-become-active event.
+    static constexpr const char* kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
+
     static std::shared_ptr<Application> shared();
     std::string_view className() const override { return "Application"; }
 

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 
 using namespace platform;
 
@@ -113,4 +114,36 @@ TEST_F(UiFixture, ShownWindowInstallsItsRootWithAppearanceAfterTheTurn) {
     EXPECT_EQ(root->view->frame(), Screen::main().bounds());
     ui.settle();
     EXPECT_EQ(root->events, (std::vector<std::string>{"will", "did"}));
+}
+
+namespace {
+
+class ActiveDelegate : public ApplicationDelegate {
+public:
+    void didBecomeActive(Application&) override { log.push_back("delegate"); }
+    std::vector<std::string> log;
+};
+
+class ActiveObserver : public Object {
+public:
+    void heard(Object*) { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(UiFixture, DidBecomeActiveReachesTheDelegateThenTheNotificationCentre) {
+    auto delegate = std::make_shared<ActiveDelegate>();
+    Application::shared()->setDelegate(delegate);
+    auto observer = std::make_shared<ActiveObserver>();
+    NotificationCenter::shared().addObserver(makeAction(observer, "heard:", &ActiveObserver::heard),
+                                             Application::kDidBecomeActiveNotification);
+    Application::shared()->deliver(Application::LifeCycleEvent::DidBecomeActive);
+    EXPECT_EQ(delegate->log, std::vector<std::string>{"delegate"});
+    EXPECT_EQ(observer->count, 1);
+    EXPECT_EQ(Application::shared()->state(), Application::State::Active);
+    // A delegate that implements nothing is fine.
+    Application::shared()->setDelegate(std::make_shared<MainDelegate>());
+    Application::shared()->deliver(Application::LifeCycleEvent::WillResignActive);
+    EXPECT_EQ(observer->count, 1);
 }
