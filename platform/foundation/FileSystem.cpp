@@ -50,7 +50,10 @@ void listInto(const std::string& folder, const std::string& prefix, std::vector<
         return;
     }
     for (const auto& name : *names) {
-        std::string relative = prefix.empty() ? name : prefix + "/" + name;
+        std::string relative = prefix;
+        if (!relative.empty())
+            relative += '/';
+        relative += name;
         std::string full = FileSystem::join(folder, name);
         out.push_back(relative);
         if (isRealFolder(full))

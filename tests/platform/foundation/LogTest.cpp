@@ -14,6 +14,7 @@ using namespace platform;
 TEST(LogTest, LinesFromManyThreadsAllReachTheSinkWhole) {
     testkit::LogCapture log;
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i)
