@@ -34,6 +34,7 @@ struct Item {
     PendingItem::Kind kind = PendingItem::Kind::Block;
     std::function<void()> block;
     std::shared_ptr<Object> target; // kept alive until the call runs or is cancelled
+    std::shared_ptr<Object> argument;
     Action action;
     std::shared_ptr<Timer> timer;
 };
@@ -144,7 +145,7 @@ struct Scheduler::State {
             break;
         case PendingItem::Kind::Targeted:
             if (item.target && item.action.invoke)
-                item.action.invoke(*item.target, nullptr);
+                item.action.invoke(*item.target, item.argument.get());
             break;
         case PendingItem::Kind::Timer:
             if (fire && *fire)
@@ -268,9 +269,15 @@ void Scheduler::postAfter(Seconds delay, std::function<void()> block) {
 }
 
 void Scheduler::performAfter(const std::shared_ptr<Object>& target, Action action, Seconds delay) {
+    performAfter(target, std::move(action), delay, nullptr);
+}
+
+void Scheduler::performAfter(const std::shared_ptr<Object>& target, Action action, Seconds delay,
+                             std::shared_ptr<Object> argument) {
     if (!target)
         return;
     Item item;
+    item.argument = std::move(argument);
     item.kind = PendingItem::Kind::Targeted;
     item.target = target;
     if (!action.targetKey)

@@ -51,6 +51,10 @@ public:
     // A targeted delayed call: the scheduler keeps the target alive until the call runs or is
     // cancelled; cancelPerforms drops every pending call for that target at once.
     void performAfter(const std::shared_ptr<Object>& target, Action action, Seconds delay);
+    // The same with an argument, passed to the method as the action's sender and kept alive with
+    // the target.
+    void performAfter(const std::shared_ptr<Object>& target, Action action, Seconds delay,
+                      std::shared_ptr<Object> argument);
     void cancelPerforms(const Object* target);
 
     // A timer fires every `interval` (or once) until invalidated; the scheduler owns it while valid.

@@ -199,6 +199,25 @@ TEST_F(SchedulerTest, ACallRunsTheSubclassOverrideAndPassesNoSender) {
     EXPECT_EQ(journal.entries, (Strings{"derived@100", "t+none@200"}));
 }
 
+TEST_F(SchedulerTest, ACallWithAnArgumentPassesItAndKeepsItAliveUntilTheCallIsDone) {
+    auto target = std::make_shared<Target>(journal, "with-argument");
+    auto record = scheduler().scheduleTimer(100, false, [](Timer&) {}); // any object will do
+    auto other = std::make_shared<Target>(journal, "cancelled-argument");
+    std::weak_ptr<Timer> weakRecord = record;
+    std::weak_ptr<Target> weakOther = other;
+    scheduler().performAfter(target, makeAction(target, "fireWith:", &Target::fireWith), 1.5, record);
+    scheduler().performAfter(target, makeAction(target, "fire", &Target::fire), 9, std::move(other));
+    record->invalidate();
+    record.reset();
+    EXPECT_FALSE(weakRecord.expired());
+    testkit::advance(1.5);
+    EXPECT_EQ(journal.entries, (Strings{"with-argument+timer@1500"}));
+    EXPECT_TRUE(weakRecord.expired());
+    EXPECT_FALSE(weakOther.expired());
+    scheduler().cancelPerforms(target.get());
+    EXPECT_TRUE(weakOther.expired());
+}
+
 TEST_F(SchedulerTest, ARunningCallMayCancelItsTargetsOtherCalls) {
     auto target = std::make_shared<Target>(journal);
     Scheduler& s = scheduler();
