@@ -23,6 +23,11 @@ Standard& standardState() {
     return *s;
 }
 
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 } // namespace
 
 std::shared_ptr<CredentialStore> CredentialStore::standard() {
@@ -67,7 +72,7 @@ void CredentialStore::loadLocked() const {
 bool CredentialStore::saveLocked(const platform::Dictionary& values) {
     std::string error;
     auto bytes = PropertyList::serialize(Value(values), PropertyList::Format::Binary, &error);
-    if (bytes && (!createsDataFolder_ || DataFolder::ensure()) &&
+    if (bytes && (!createsDataFolder_ || DataFolder::ensure(folderOf(path_))) &&
         AtomicFile::write(path_, *bytes, ownerOnly, &error))
         return true;
     log::write("CredentialStore: cannot write \"" + path_ + "\" (" + error + "); nothing changed");

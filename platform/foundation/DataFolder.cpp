@@ -85,7 +85,10 @@ std::string DataFolder::file(const std::string& name) {
 }
 
 bool DataFolder::ensure() {
-    const std::string folder = path();
+    return ensure(path());
+}
+
+bool DataFolder::ensure(const std::string& folder) {
     if (FileSystem::isFolder(folder))
         return true;
     if (!makeFolders(folder, 0700)) {

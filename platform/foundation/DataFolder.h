@@ -17,6 +17,9 @@ public:
     // Creates the folder (and its parents) when missing, the folder itself with mode 0700.
     // Returns false, with a log line, when it cannot be created.
     static bool ensure();
+    // The same for a given folder (a store that already knows its path uses this, so that it
+    // never looks the data folder up again, for example while a new process is starting).
+    static bool ensure(const std::string& folder);
 };
 
 } // namespace platform

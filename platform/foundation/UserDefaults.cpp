@@ -57,6 +57,11 @@ bool textIsTrue(const std::string& text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 } // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -211,7 +216,7 @@ bool UserDefaults::flush() {
         return true;
     std::string error;
     auto bytes = PropertyList::serialize(Value(values_), PropertyList::Format::Binary, &error);
-    bool written = bytes && (!createsDataFolder_ || DataFolder::ensure()) &&
+    bool written = bytes && (!createsDataFolder_ || DataFolder::ensure(folderOf(path_))) &&
                    AtomicFile::write(path_, *bytes, 0600, &error);
     if (!written) {
         log::write("UserDefaults: cannot write \"" + path_ + "\" (" + error + "); the changes stay pending");
