@@ -122,7 +122,9 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
         log::write("view: refused to add a view to itself or to its own subtree");
         return;
     }
-    const std::shared_ptr<View> keep = view; // the old superview may hold the only reference // NOLINT(performance-unnecessary-copy-initialization)
+    // The old superview may hold the only reference.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const std::shared_ptr<View> keep = view;
     Window* oldWindow = keep->windowPointer();
     Window* newWindow = windowPointer();
     if (auto old = keep->superview_.lock()) {
