@@ -161,21 +161,29 @@ TEST_F(SchedulerThreadsTest, InGLibsMainLoopItemsRunInOrderOnTheRealClock) {
     std::vector<std::string> order;
     std::vector<Seconds> times;
     GLibLoop loop;
+    int ticks = 0;
+    // Quits once everything has run, whatever the machine's load did to the timing.
+    auto quitWhenDone = [&] {
+        if (order.size() == 3 && ticks == 3)
+            loop.quit();
+    };
     auto note = [&](const std::string& what) {
         return [&, what] {
             order.push_back(what);
             times.push_back(s.now());
+            quitWhenDone();
         };
     };
     s.postAfter(0.05, note("late"));
     s.postAfter(0.02, note("early"));
     s.post(note("now"));
-    int ticks = 0;
+    std::vector<Seconds> tickTimes;
     auto timer = s.scheduleTimer(0.01, true, [&](Timer& t) {
+        tickTimes.push_back(s.now());
         if (++ticks == 3)
             t.invalidate();
+        quitWhenDone();
     });
-    s.postAfter(0.08, [&] { loop.quit(); });
 
     s.attachToGLibMainLoop();
     s.attachToGLibMainLoop(); // once is enough
@@ -188,8 +196,11 @@ TEST_F(SchedulerThreadsTest, InGLibsMainLoopItemsRunInOrderOnTheRealClock) {
     ASSERT_EQ(times.size(), 3u);
     EXPECT_GE(times[1], 10.02);
     EXPECT_GE(times[2], 10.05);
-    EXPECT_EQ(ticks, 3);
-    EXPECT_GE(s.now(), 10.08);
+    ASSERT_EQ(tickTimes.size(), 3u);
+    EXPECT_GE(tickTimes[0], 10.01);
+    EXPECT_GT(tickTimes[1], tickTimes[0]);
+    EXPECT_GT(tickTimes[2], tickTimes[1]);
+    EXPECT_FALSE(timer->isValid());
     EXPECT_TRUE(testkit::nothingPending());
 }
 
