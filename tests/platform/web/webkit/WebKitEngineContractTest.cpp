@@ -18,6 +18,22 @@
 #include <filesystem>
 #include <fstream>
 
+// GTK, WebKit and the libraries under them keep process-lifetime caches that the leak checker
+// reports at exit; none of them is ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           "leak:libwebkit2gtk-4.1.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n";
+}
+
+// The libraries above have no frame pointers: only the slow unwinder sees them in a stack.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 using namespace platform;
@@ -26,8 +42,9 @@ namespace fs = std::filesystem;
 constexpr unsigned hardTimeoutSeconds = 90;
 constexpr auto waitLimit = std::chrono::seconds(20);
 
+// Kept for the whole run (never destroyed), so the exit handler that removes it can still read it.
 const std::string& testFolder() {
-    static const std::string folder = [] {
+    static const std::string* folder = new std::string([] {
         std::string pattern = (fs::temp_directory_path() / "web-contract-XXXXXX").string();
         std::string made = mkdtemp(pattern.data()) ? pattern : std::string();
         fs::create_directories(made + "/pages");
@@ -41,8 +58,8 @@ const std::string& testFolder() {
             fs::remove_all(testFolder(), ec);
         });
         return made;
-    }();
-    return folder;
+    }());
+    return *folder;
 }
 
 class WebKitHarness {
