@@ -128,6 +128,8 @@ struct SdkServer::Impl {
 };
 
 SdkServer::SdkServer() : impl_(std::make_unique<Impl>()) {
+    // One request per connection: no idle keep-alive connection holds a stop back.
+    impl_->http.set_keep_alive_max_count(1);
     impl_->http.Post(
         R"(/sdkapi/(.+))",
         [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
@@ -154,6 +156,9 @@ bool SdkServer::start(int port) {
         impl_->port = port;
     }
     impl_->thread = std::thread([impl = impl_.get()] { impl->http.listen_after_bind(); });
+    // Until the accept loop runs, a stop would not reach it; so start returns only then.
+    while (!impl_->http.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
