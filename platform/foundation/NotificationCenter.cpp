@@ -57,7 +57,7 @@ void NotificationCenter::removeObserver(const Object* target, std::string_view n
 }
 
 void NotificationCenter::post(std::string name, std::shared_ptr<Object> sender,
-                              std::shared_ptr<const Value> userInfo) {
+                              std::optional<Value> userInfo) {
     std::vector<Observation> matching;
     {
         std::lock_guard lock(mutex_);

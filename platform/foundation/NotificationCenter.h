@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     void removeObserver(const Object* target, std::string_view name);
 
     void post(std::string name, std::shared_ptr<Object> sender = nullptr,
-              std::shared_ptr<const Value> userInfo = nullptr);
+              std::optional<Value> userInfo = std::nullopt);
 
     // Observations whose target is still alive.
     std::size_t observerCount() const;

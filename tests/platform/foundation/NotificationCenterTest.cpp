@@ -1,6 +1,7 @@
 // Observers by target and method: not owned, removable per target or per name, called in order.
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/testkit/NewProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <vector>
 
 using namespace platform;
-
-namespace platform::testing {
-std::shared_ptr<const Value> makeUserInfo(std::string_view text);
-bool userInfoIsText(const Value* info, std::string_view text);
-} // namespace platform::testing
 
 namespace {
 
@@ -28,8 +24,8 @@ public:
         std::string line = name_ + ".received " + (n ? n->name() : "?");
         if (n && n->sender())
             line += " from " + std::string(n->sender()->className());
-        if (n && platform::testing::userInfoIsText(n->userInfo(), "state=1"))
-            line += " with state=1";
+        if (n && n->userInfo())
+            line += " with " + textForm(n->userInfo());
         log_.push_back(line);
         if (onReceive)
             onReceive();
@@ -70,7 +66,7 @@ TEST_F(NotificationCenterTest, PostCallsTheObserversOfThatNameInOrderWithTheNoti
 
     centre.post("active");
     centre.post("ping", sender);
-    centre.post("ping", nullptr, platform::testing::makeUserInfo("state=1"));
+    centre.post("ping", nullptr, Value("state=1"));
     centre.post("nobody listens");
 
     EXPECT_EQ(log, (Strings{"special.cancel", "a.cancel", "a.received ping from Page",
