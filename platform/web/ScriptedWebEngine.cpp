@@ -214,7 +214,7 @@ std::string ScriptedWebEngine::evaluateTextImpl(const std::string& script) {
     return error || !answer ? std::string() : scriptText(*answer);
 }
 
-bool ScriptedWebEngine::complete(std::size_t index, Value result) {
+bool ScriptedWebEngine::complete(std::size_t index, const Value& result) {
     if (index >= scripts_.size() || scripts_[index].state != ScriptRecord::State::Pending)
         return false;
     scripts_[index].state = ScriptRecord::State::Answered;

@@ -70,7 +70,7 @@ public:
     std::vector<std::string> scriptTexts() const;
     void setAnswer(const std::string& script, Value result); // for every later evaluation of it
     void setFailure(const std::string& script, Error error);
-    bool complete(std::size_t index, Value result); // a pending script of the log
+    bool complete(std::size_t index, const Value& result); // a pending script of the log
     bool fail(std::size_t index, Error error);
 
     // ---- the page's side ----

@@ -44,19 +44,20 @@ void WebView::connectEngine() {
         auto controller = configuration_.userContentController;
         controller->deliver(message);
     };
-    events.runAlert = [this](const std::string& message, AlertCompletion done) {
+    events.runAlert = [this](const std::string& message, const AlertCompletion& done) {
         auto keep = weak_from_this().lock();
         auto d = uiDelegate();
         if (!callOptional(d.get(), &WebUIDelegate::runAlertPanel, *this, message, done))
             done();
     };
-    events.runConfirm = [this](const std::string& message, ConfirmCompletion done) {
+    events.runConfirm = [this](const std::string& message, const ConfirmCompletion& done) {
         auto keep = weak_from_this().lock();
         auto d = uiDelegate();
         if (!callOptional(d.get(), &WebUIDelegate::runConfirmPanel, *this, message, done))
             done(false);
     };
-    events.runPrompt = [this](const std::string& prompt, const std::string& preset, PromptCompletion done) {
+    events.runPrompt = [this](const std::string& prompt, const std::string& preset,
+                              const PromptCompletion& done) {
         auto keep = weak_from_this().lock();
         auto d = uiDelegate();
         if (!callOptional(d.get(), &WebUIDelegate::runTextInputPanel, *this, prompt, preset, done))
