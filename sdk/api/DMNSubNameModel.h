@@ -1,6 +1,7 @@
 #pragma once
 // One sub-account of the signed-in account, as an element of the sub-account replies' "data".
 
+#include "platform/foundation/Object.h"
 #include "sdk/api/ReplyValue.h"
 
 #include <memory>
@@ -8,16 +9,11 @@
 #include <utility>
 #include <vector>
 
-class DMNSubNameModel {
+class DMNSubNameModel : public platform::Object {
 public:
     using List = std::vector<std::shared_ptr<DMNSubNameModel>>;
 
-    DMNSubNameModel() = default;
-    DMNSubNameModel(const DMNSubNameModel&) = delete;
-    DMNSubNameModel& operator=(const DMNSubNameModel&) = delete;
-    virtual ~DMNSubNameModel() = default;
-
-    virtual std::string_view className() const { return "DMNSubNameModel"; }
+    std::string_view className() const override { return "DMNSubNameModel"; }
 
     // A new record from one element: "nickname", "username", "sign" (through setSign) and
     // "login_time" by the reply text rule; other keys are ignored. An element that is not an

@@ -2,20 +2,16 @@
 // Base of the SDK's reply records: the reply's status and message as text. Each record type
 // builds itself from one reply object with its own class-level responseWithDic().
 
+#include "platform/foundation/Object.h"
 #include "sdk/api/ReplyValue.h"
 
 #include <memory>
 #include <string_view>
 #include <utility>
 
-class PVBaseResponse {
+class PVBaseResponse : public platform::Object {
 public:
-    PVBaseResponse() = default;
-    PVBaseResponse(const PVBaseResponse&) = delete;
-    PVBaseResponse& operator=(const PVBaseResponse&) = delete;
-    virtual ~PVBaseResponse() = default;
-
-    virtual std::string_view className() const { return "PVBaseResponse"; }
+    std::string_view className() const override { return "PVBaseResponse"; }
 
     // The base type ignores the reply and gives an empty record.
     static std::shared_ptr<PVBaseResponse> responseWithDic(const platform::Value* dic);

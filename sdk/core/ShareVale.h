@@ -3,6 +3,7 @@
 // the main bundle, cached once found) and the sign-in state (persisted; read from the stores on
 // every access and flushed at once on every change). The password lives in the credential store.
 
+#include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <string>
 
-class ShareVale {
+class ShareVale : public platform::Object {
 public:
     using Text = std::optional<std::string>;
 
@@ -19,9 +20,7 @@ public:
     // Drops the shared instance; the next sharedInstance() starts with empty caches.
     static void distroyInstance();
 
-    ShareVale() = default;
-    ShareVale(const ShareVale&) = delete;
-    ShareVale& operator=(const ShareVale&) = delete;
+    std::string_view className() const override { return "ShareVale"; }
 
     // Settings. A value is cached once found; until then every access reads the bundle again.
     Text gameID();
