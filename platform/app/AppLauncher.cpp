@@ -55,11 +55,8 @@ void declareInstalledSchemes(Application& app) {
     }
 }
 
-void becomeActive(Application& app) {
-    app.deliver(Application::LifeCycleEvent::DidBecomeActive);
-    NotificationCenter::shared().post(std::string(applicationDidBecomeActiveNotification),
-                                      Application::shared());
-}
+// The application object posts the did-become-active notification itself.
+void becomeActive(Application& app) { app.deliver(Application::LifeCycleEvent::DidBecomeActive); }
 
 } // namespace
 

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/WindowRoot.h"
 
@@ -24,7 +25,7 @@
 
 namespace platform {
 
-inline constexpr std::string_view applicationDidBecomeActiveNotification = "ApplicationDidBecomeActive";
+inline constexpr std::string_view applicationDidBecomeActiveNotification = Application::kDidBecomeActiveNotification;
 
 class AppLauncher {
 public:

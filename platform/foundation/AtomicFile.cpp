@@ -1,4 +1,5 @@
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileSystem.h"
 
 #include "platform/foundation/ProcessScope.h"
 
@@ -16,14 +17,6 @@ namespace {
 std::atomic<bool> crashBeforeRename{false};
 std::atomic<bool> crashHooked{false};
 
-std::string folderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
 
 std::string nameOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -98,7 +91,7 @@ AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
 
 bool AtomicFile::write(const std::string& path, const std::vector<std::uint8_t>& bytes, mode_t mode,
                        std::string* error) {
-    const std::string folder = folderOf(path);
+    const std::string folder = FileSystem::folderOf(path);
     std::string temporary = folder + "/." + nameOf(path) + ".tmp-XXXXXX";
     // mkstemp creates the file with mode 0600, so a secret is never readable by others, not even
     // for a moment before the final mode is set.

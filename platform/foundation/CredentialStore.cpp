@@ -1,6 +1,7 @@
 #include "platform/foundation/CredentialStore.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessScope.h"
@@ -23,10 +24,6 @@ Standard& standardState() {
     return *s;
 }
 
-std::string folderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 } // namespace
 
@@ -72,7 +69,7 @@ void CredentialStore::loadLocked() const {
 bool CredentialStore::saveLocked(const platform::Dictionary& values) {
     std::string error;
     auto bytes = PropertyList::serialize(Value(values), PropertyList::Format::Binary, &error);
-    if (bytes && (!createsDataFolder_ || DataFolder::ensure(folderOf(path_))) &&
+    if (bytes && (!createsDataFolder_ || DataFolder::ensure(FileSystem::folderOf(path_))) &&
         AtomicFile::write(path_, *bytes, ownerOnly, &error))
         return true;
     log::write("CredentialStore: cannot write \"" + path_ + "\" (" + error + "); nothing changed");

@@ -99,4 +99,13 @@ std::string FileSystem::join(const std::string& folder, const std::string& relat
     return folder + "/" + relative;
 }
 
+std::string FileSystem::folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
 } // namespace platform

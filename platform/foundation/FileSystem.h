@@ -23,6 +23,8 @@ public:
 
     // Joins a folder and a relative path with one "/".
     static std::string join(const std::string& folder, const std::string& relative);
+    // The folder part of a path: "." for a bare name, "/" for a file at the root.
+    static std::string folderOf(const std::string& path);
 };
 
 } // namespace platform

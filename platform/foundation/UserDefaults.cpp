@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessScope.h"
@@ -57,10 +58,6 @@ bool textIsTrue(const std::string& text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
-std::string folderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 } // namespace
 
@@ -216,7 +213,7 @@ bool UserDefaults::flush() {
         return true;
     std::string error;
     auto bytes = PropertyList::serialize(Value(values_), PropertyList::Format::Binary, &error);
-    bool written = bytes && (!createsDataFolder_ || DataFolder::ensure(folderOf(path_))) &&
+    bool written = bytes && (!createsDataFolder_ || DataFolder::ensure(FileSystem::folderOf(path_))) &&
                    AtomicFile::write(path_, *bytes, 0600, &error);
     if (!written) {
         log::write("UserDefaults: cannot write \"" + path_ + "\" (" + error + "); the changes stay pending");
