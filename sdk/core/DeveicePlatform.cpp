@@ -13,7 +13,7 @@ bool beginsWith(std::string_view text, std::string_view prefix) {
 } // namespace
 
 std::string DeveicePlatform::platform() {
-    const std::string machine = ::platform::DeviceInfo::machineIdentifier();
+    std::string machine = ::platform::DeviceInfo::machineIdentifier();
     // Tried from top to bottom; the first match wins.
     if (beginsWith(machine, "iPhone3"))
         return "iPhone 4";

@@ -40,7 +40,7 @@ TEST_F(PVProgressDPTest, AFreshInstanceHoldsTheRingWithInvisibleDots) {
     const auto dot = progress_->dotLayer();
     ASSERT_TRUE(dot);
     EXPECT_EQ(dot->superlayer(), replicator);
-    EXPECT_EQ(dot->position(), platform::Point(72, 10));
+    EXPECT_EQ(dot->position(), (platform::Point{72, 10}));
     EXPECT_EQ(dot->bounds(), Rect(0, 0, 13, 13));
     EXPECT_EQ(dot->cornerRadius(), 6.5);
     EXPECT_TRUE(dot->masksToBounds());
@@ -132,7 +132,7 @@ TEST_F(PVProgressDPTest, ASceneMadeInstanceIsBuiltTheSameWay) {
     const auto made = PVProgressDP::fromScene(Rect(10, 10, 100, 60));
     EXPECT_EQ(made->className(), "PVProgressDP");
     ASSERT_TRUE(made->dotLayer());
-    EXPECT_EQ(made->dotLayer()->position(), platform::Point(50, 10));
+    EXPECT_EQ(made->dotLayer()->position(), (platform::Point{50, 10}));
     EXPECT_EQ(made->replayer()->frame(), Rect(0, 0, 100, 60));
 }
 

@@ -60,7 +60,7 @@ TEST_F(ViewHelpersTest, EachSetterReplacesOneComponentOfTheFrame) {
     EXPECT_EQ(ext::width(view), 50);
     EXPECT_EQ(ext::centerX(view), 25);
     EXPECT_EQ(ext::centerY(view), 20);
-    EXPECT_EQ(ext::size(view), platform::Size(50, 40));
+    EXPECT_EQ(ext::size(view), (platform::Size{50, 40}));
 }
 
 TEST_F(ViewHelpersTest, LayerStyling) {
@@ -131,7 +131,7 @@ TEST(ColourHelpers, FromHexValues) {
 TEST_F(ViewHelpersTest, FillColourFollowsTheButtonState) {
     auto image = FillColor::imageWithColor(Color::blue());
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), platform::Size(1, 1));
+    EXPECT_EQ(image->size(), (platform::Size{1, 1}));
     EXPECT_EQ(image->scale(), 1);
     EXPECT_EQ(image->fill(), Color::blue());
 
