@@ -273,10 +273,14 @@ WebKitEngine::~WebKitEngine() {
         g_signal_handler_disconnect(impl_->content, id);
         webkit_user_content_manager_unregister_script_message_handler(impl_->content, name.c_str());
     }
-    gtk_widget_destroy(impl_->window); // destroys the web view with it
+    // The shell may have moved the web view out of the off-screen toplevel: destroy it wherever it is.
+    gtk_widget_destroy(GTK_WIDGET(impl_->view));
+    gtk_widget_destroy(impl_->window);
     g_object_unref(impl_->content);
     g_object_unref(impl_->cancellable);
 }
+
+GtkWidget* WebKitEngine::widget() const { return GTK_WIDGET(impl_->view); }
 
 void WebKitEngine::loadImpl(const WebRequest& request) {
     if (request.method != "GET") {

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+typedef struct _GtkWidget GtkWidget; // keeps gtk.h out of this header
+
 namespace platform {
 
 class WebKitEngine : public WebEngine {
@@ -35,6 +37,10 @@ public:
 
     WebKitEngine();
     ~WebKitEngine() override;
+
+    // The engine's web view widget, owned by the engine. The desktop shell may move it into a
+    // container of its own; the engine destroys it with itself wherever it is.
+    GtkWidget* widget() const;
 
     struct Impl;
 
