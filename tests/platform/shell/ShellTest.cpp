@@ -1,0 +1,202 @@
+// The desktop shell on a real display (scripts/with-xvfb): pointer and keys are sent through the
+// X server's test extension, so they travel the way a person's would. Without a display every
+// test is skipped. Each test runs under a hard time-out of its own.
+
+#include "platform/app/shell/DesktopShell.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/web/PageView.h"
+#include "platform/web/WebRequest.h"
+#include "platform/web/webkit/WebKitEngine.h"
+#include "platform/web/webkit/WebKitRuntime.h"
+
+#include "XTestInput.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+// GTK, WebKit and the libraries under them keep process-lifetime caches that the leak checker
+// reports at exit; none of them is ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           "leak:libwebkit2gtk-4.1.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libcairo.so\n";
+}
+
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
+namespace {
+
+using namespace platform;
+
+constexpr unsigned kHardTimeoutSeconds = 120;
+
+class Tapped : public Object {
+public:
+    void tapped(Control*) { ++taps; }
+    int taps = 0;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
+        alarm(kHardTimeoutSeconds);
+        ProcessScope::reset();
+        Scheduler::main().attachToGLibMainLoop();
+        game = std::make_shared<Window>(Screen::main().bounds());
+        game->setBackgroundColor(Color::white());
+        game->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        shell.reset();
+        game.reset();
+        waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let GTK settle
+        ProcessScope::reset();
+        alarm(0);
+    }
+
+    static bool waitUntil(const std::function<bool()>& done,
+                          std::chrono::steady_clock::duration limit = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            if (!g_main_context_iteration(nullptr, FALSE))
+                g_usleep(1000);
+        }
+        return true;
+    }
+
+    void openShell() {
+        shell = std::make_unique<DesktopShell>();
+        ASSERT_TRUE(shell->start());
+        ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(shell->window()); }));
+        waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
+
+    void click(Point p) { shelltest::click(shell->window(), p.x, p.y); }
+
+    std::shared_ptr<Window> game;
+    std::unique_ptr<DesktopShell> shell;
+};
+
+TEST_F(ShellTest, PointerClickOnADrawnButtonReachesItsAction) {
+    auto target = std::make_shared<Tapped>();
+    auto button = std::make_shared<Button>(Rect{100, 200, 150, 44});
+    button->setTitle("登录");
+    button->setBackgroundColor(Color::orange());
+    button->addTarget(makeAction(target, "tapped:", &Tapped::tapped), ControlEventTouchUpInside);
+    game->addSubview(button);
+    // A cover in an alert-level window over the lower half takes the clicks that land on it.
+    auto cover = std::make_shared<Window>(Rect{0, 400, 375, 267});
+    cover->setWindowLevel(Window::kLevelAlert);
+    cover->setBackgroundColor(Color::white(0, 0.3));
+    cover->setHidden(false);
+    auto covered = std::make_shared<Button>(Rect{100, 450, 150, 44});
+    covered->addTarget(makeAction(target, "tapped:", &Tapped::tapped), ControlEventTouchUpInside);
+    game->addSubview(covered);
+    openShell();
+
+    click({175, 222});
+    EXPECT_TRUE(waitUntil([&] { return target->taps == 1; }));
+    click({20, 222});  // beside the button
+    click({175, 472}); // under the cover
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(target->taps, 1);
+}
+
+class ReturnWatcher : public TextFieldDelegate {
+public:
+    bool textFieldShouldReturn(TextField&) override {
+        ++returns;
+        return true;
+    }
+    bool textFieldShouldChangeCharacters(TextField&, TextRange, const std::string& replacement) override {
+        return replacement != "#"; // the field refuses this one character
+    }
+    int returns = 0;
+};
+
+TEST_F(ShellTest, TypedKeysReachTheTextFieldThatWasClicked) {
+    auto field = std::make_shared<TextField>(Rect{20, 100, 300, 40});
+    field->setPlaceholder("请输入账号");
+    auto watcher = std::make_shared<ReturnWatcher>();
+    field->setDelegate(watcher);
+    game->addSubview(field);
+    openShell();
+
+    click({100, 120});
+    ASSERT_TRUE(waitUntil([&] { return field->isFirstResponder(); }));
+    using shelltest::key;
+    key("a");
+    key("b", true);
+    key("numbersign", true);
+    key("7");
+    key("BackSpace");
+    key("c");
+    key("Return");
+    EXPECT_TRUE(waitUntil([&] { return watcher->returns == 1; }));
+    EXPECT_EQ(field->text(), "aBc");
+}
+
+TEST_F(ShellTest, WebViewInADrawnWindowGetsTheClickThatLandsOnIt) {
+    const std::string folder = ::testing::TempDir() + "shell-web";
+    std::filesystem::create_directories(folder);
+    WebKitRuntime::setDataFolder(folder);
+    WebKitEngine::install();
+    auto panel = std::make_shared<View>(Rect{20, 200, 335, 300});
+    panel->setBackgroundColor(Color::blue());
+    game->addSubview(panel);
+    auto page = std::make_shared<PageView>(Rect{10, 10, 300, 200});
+    panel->addSubview(page);
+    // A drawn button above the page's lower part takes the clicks there.
+    auto target = std::make_shared<Tapped>();
+    auto above = std::make_shared<Button>(Rect{10, 160, 300, 50});
+    above->setBackgroundColor(Color::red());
+    above->addTarget(makeAction(target, "tapped:", &Tapped::tapped), ControlEventTouchUpInside);
+    panel->addSubview(above);
+    page->loadRequest(WebRequest("data:text/html,<html><body style='margin:0;height:100vh' "
+                                 "onmousedown=\"window.clicked=(window.clicked||0)+1;document.title='at "
+                                 "'+event.clientX+','+event.clientY\">"
+                                 "page</body></html>"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !page->isLoading() && page->evaluateScript("document.readyState") == "complete"; }));
+    openShell();
+    ASSERT_TRUE(waitUntil([&] { return shell->placedWebViews() == 1; }));
+
+    // The page's (50, 40) lies at (20 + 10 + 50, 200 + 10 + 40) on the screen.
+    click({80, 250});
+    EXPECT_TRUE(waitUntil([&] { return page->evaluateScript("document.title") == "at 50,40"; }));
+    click({80, 385});
+    EXPECT_TRUE(waitUntil([&] { return target->taps == 1; }));
+    EXPECT_EQ(page->evaluateScript("String(window.clicked)"), "1");
+
+    // Hidden with its ancestor, it takes no clicks; the window behind does not either.
+    panel->setHidden(true);
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    click({80, 250});
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(page->evaluateScript("String(window.clicked)"), "1");
+}
+
+} // namespace
