@@ -158,7 +158,7 @@ void Renderer::draw(cairo_t* cr, const Layer& layer, double time, double alpha) 
     cairo_restore(cr);
 
     if (painting() && layer.borderWidth() > 0 && layer.borderColor() && layer.borderColor()->a > 0) {
-        const Color& c = *layer.borderColor();
+        const Color c = *layer.borderColor();
         const double w = layer.borderWidth();
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         cairo_set_line_width(cr, w);
