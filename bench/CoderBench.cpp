@@ -61,7 +61,7 @@ std::optional<Value> gunzipJson(const Bytes& body) {
 void BM_SignInRequest_Code(benchmark::State& state) {
     Dictionary request = signInRequest();
     std::size_t size = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         auto body = DecodeGzipBase64::codingJSON(request);
         size = body->size();
         benchmark::DoNotOptimize(body);
@@ -73,7 +73,7 @@ BENCHMARK(BM_SignInRequest_Code);
 void BM_SignInRequest_GzipJson(benchmark::State& state) {
     Value request(signInRequest());
     std::size_t size = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         auto body = gzipJson(request);
         size = body.size();
         benchmark::DoNotOptimize(body);
@@ -84,14 +84,14 @@ BENCHMARK(BM_SignInRequest_GzipJson);
 
 void BM_SignInRequest_Decode(benchmark::State& state) {
     Bytes body = *DecodeGzipBase64::codingJSON(signInRequest());
-    for (auto _ : state)
+    while (state.KeepRunning())
         benchmark::DoNotOptimize(servers::SdkWireCodec::decodeRequest(body));
 }
 BENCHMARK(BM_SignInRequest_Decode);
 
 void BM_SignInRequest_GunzipJson(benchmark::State& state) {
     Bytes body = gzipJson(Value(signInRequest()));
-    for (auto _ : state)
+    while (state.KeepRunning())
         benchmark::DoNotOptimize(gunzipJson(body));
 }
 BENCHMARK(BM_SignInRequest_GunzipJson);
@@ -99,7 +99,7 @@ BENCHMARK(BM_SignInRequest_GunzipJson);
 void BM_Reply4K_Code(benchmark::State& state) {
     Value reply = reply4k();
     std::size_t size = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         auto body = servers::SdkWireCodec::encodeReply(reply);
         size = body.size();
         benchmark::DoNotOptimize(body);
@@ -111,7 +111,7 @@ BENCHMARK(BM_Reply4K_Code);
 void BM_Reply4K_GzipJson(benchmark::State& state) {
     Value reply = reply4k();
     std::size_t size = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         auto body = gzipJson(reply);
         size = body.size();
         benchmark::DoNotOptimize(body);
@@ -122,14 +122,14 @@ BENCHMARK(BM_Reply4K_GzipJson);
 
 void BM_Reply4K_Decode(benchmark::State& state) {
     Bytes body = servers::SdkWireCodec::encodeReply(reply4k());
-    for (auto _ : state)
+    while (state.KeepRunning())
         benchmark::DoNotOptimize(DecodeGzipBase64::decodingJSON(body));
 }
 BENCHMARK(BM_Reply4K_Decode);
 
 void BM_Reply4K_GunzipJson(benchmark::State& state) {
     Bytes body = gzipJson(reply4k());
-    for (auto _ : state)
+    while (state.KeepRunning())
         benchmark::DoNotOptimize(gunzipJson(body));
 }
 BENCHMARK(BM_Reply4K_GunzipJson);

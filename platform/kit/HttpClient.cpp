@@ -68,7 +68,6 @@ void HttpClient::postForm(const std::string& url, const Dictionary& fields, Succ
     net::Request request(url);
     request.setMethod("POST");
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setHeader("Accept", "application/json, text/json, text/javascript");
     request.setBody(formBody(fields));
     request.setTimeout(timeout);
 

@@ -126,7 +126,13 @@ struct Transfer {
         }
 
         for (const auto& [name, value] : request.headers().fields()) {
-            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            std::string line = name;
+            if (value.empty()) {
+                line += ';';
+            } else {
+                line += ": ";
+                line += value;
+            }
             headerList = curl_slist_append(headerList, line.c_str());
         }
         // No "Expect: 100-continue" round trip for small bodies.

@@ -4,9 +4,9 @@
 
 namespace platform::net {
 
-DataTask::DataTask(Token, Request request, std::shared_ptr<SerialQueue> queue,
+DataTask::DataTask(Token, Request request, const std::shared_ptr<SerialQueue>& queue,
                    std::shared_ptr<Backend> backend, Completion completion)
-    : request_(std::move(request)), queue_(std::move(queue)), backend_(backend),
+    : request_(std::move(request)), queue_(queue), backend_(backend),
       backendUntilResumed_(std::move(backend)), completion_(std::move(completion)) {}
 
 void DataTask::resume() {

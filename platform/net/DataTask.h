@@ -42,8 +42,8 @@ public:
     void cancel();
 
     struct Token {};
-    DataTask(Token, Request request, std::shared_ptr<SerialQueue> queue, std::shared_ptr<Backend> backend,
-             Completion completion);
+    DataTask(Token, Request request, const std::shared_ptr<SerialQueue>& queue,
+             std::shared_ptr<Backend> backend, Completion completion);
 
 private:
     // Queue only.

@@ -54,7 +54,7 @@ std::optional<platform::Bytes> inflate(std::span<const std::uint8_t> bytes, std:
         } else if (status != Z_OK) {
             break; // a data error, or Z_BUF_ERROR: the input ended before the stream did
         }
-        chunk = std::min<std::size_t>(chunk * 2, 1024 * 1024);
+        chunk = std::min(chunk * 2, std::size_t{1024} * 1024);
     }
     inflateEnd(&stream);
     if (!ended || out.size() > cap)

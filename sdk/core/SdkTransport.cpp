@@ -8,7 +8,7 @@
 namespace {
 // A compressed reply longer than this cannot inflate within the coder's cap, so what comes after
 // is not kept.
-constexpr std::size_t maxReplyBytes = GzipCodec::maxInflatedBytes + 64 * 1024;
+constexpr std::size_t maxReplyBytes = GzipCodec::maxInflatedBytes + std::size_t{64} * 1024;
 } // namespace
 
 std::string describeError(const platform::Error& error) {

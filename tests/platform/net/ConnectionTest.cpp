@@ -24,17 +24,17 @@ public:
     std::function<void(Connection&)> onResponse;
 
     void connectionReceivedResponse(Connection& c, const Response& r) override {
-        events.push_back("response " + std::to_string(r.status()));
+        events.emplace_back("response " + std::to_string(r.status()));
         if (onResponse)
             onResponse(c);
     }
     void connectionReceivedData(Connection&, const Bytes& piece) override {
-        events.push_back("data");
+        events.emplace_back("data");
         body.append(piece.begin(), piece.end());
     }
-    void connectionFinished(Connection&) override { events.push_back("finished"); }
+    void connectionFinished(Connection&) override { events.emplace_back("finished"); }
     void connectionFailed(Connection&, const Error& e) override {
-        events.push_back("failed " + std::to_string(e.code()));
+        events.emplace_back("failed " + std::to_string(e.code()));
         error = e;
     }
 };
