@@ -105,7 +105,7 @@ struct DesktopShell::Impl {
         for (const auto& s : slots)
             taken.insert(s->web);
         GtkWidget* web = WebWidgets::find(view, taken);
-        if (!web)
+        if (!web || !gtk_widget_get_parent(web))
             return false;
         auto slot = std::make_unique<WebSlot>();
         slot->view = std::static_pointer_cast<View>(const_cast<View&>(view).weak_from_this().lock());
@@ -134,16 +134,19 @@ struct DesktopShell::Impl {
 
     void release(WebSlot& slot, bool engineAlive) {
         if (slot.web) {
-            g_object_ref(slot.web);
-            gtk_container_remove(GTK_CONTAINER(slot.clip), slot.web);
-            if (engineAlive && slot.home)
-                gtk_container_add(GTK_CONTAINER(slot.home), slot.web);
-            else
-                gtk_widget_destroy(slot.web); // its engine is gone: nothing else will
-            g_object_unref(slot.web);         // the reference taken above
-            g_object_unref(slot.web);         // the slot's
+            // A dead engine has destroyed its widget already; a live one gets it back.
+            if (gtk_widget_get_parent(slot.web) == slot.clip) {
+                g_object_ref(slot.web);
+                gtk_container_remove(GTK_CONTAINER(slot.clip), slot.web);
+                if (engineAlive && slot.home)
+                    gtk_container_add(GTK_CONTAINER(slot.home), slot.web);
+                g_object_unref(slot.web);
+            }
+            g_object_unref(slot.web); // the slot's reference
             slot.web = nullptr;
         }
+        std::erase(stacking, slot.clip);
+        std::erase(stacking, slot.above);
         if (slot.clip) {
             gtk_widget_destroy(slot.clip);
             g_object_unref(slot.clip);

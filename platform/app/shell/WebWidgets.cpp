@@ -4,10 +4,6 @@
 #include "platform/web/WebView.h"
 #include "platform/web/webkit/WebKitEngine.h"
 
-#include <webkit2/webkit2.h>
-
-#include <string>
-
 namespace platform {
 
 bool WebWidgets::isWebView(const View& view) {
@@ -24,24 +20,11 @@ std::shared_ptr<WebEngine> WebWidgets::engineOf(const View& view) {
 
 GtkWidget* WebWidgets::find(const View& view, const std::set<GtkWidget*>& taken) {
     const auto engine = engineOf(view);
-    if (!engine || !dynamic_cast<WebKitEngine*>(engine.get()))
+    auto* webkit = dynamic_cast<WebKitEngine*>(engine.get());
+    if (!webkit)
         return nullptr;
-    const std::string address = engine->url();
-    GtkWidget* found = nullptr;
-    GList* toplevels = gtk_window_list_toplevels();
-    for (GList* it = toplevels; it && !found; it = it->next) {
-        auto* toplevel = static_cast<GtkWidget*>(it->data);
-        if (!GTK_IS_OFFSCREEN_WINDOW(toplevel))
-            continue;
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(toplevel));
-        if (!child || !WEBKIT_IS_WEB_VIEW(child) || taken.count(child) != 0)
-            continue;
-        const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
-        if (address == (uri ? uri : ""))
-            found = child;
-    }
-    g_list_free(toplevels);
-    return found;
+    GtkWidget* widget = webkit->widget();
+    return widget && taken.count(widget) == 0 ? widget : nullptr;
 }
 
 } // namespace platform

@@ -197,6 +197,12 @@ TEST_F(ShellTest, WebViewInADrawnWindowGetsTheClickThatLandsOnIt) {
     click({80, 250});
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(page->evaluateScript("String(window.clicked)"), "1");
+
+    // Released, the page's widget goes with its engine and the shell lets go of it.
+    page->removeFromSuperview();
+    page.reset();
+    shell->refresh();
+    EXPECT_EQ(shell->placedWebViews(), 0u);
 }
 
 } // namespace
