@@ -3,6 +3,7 @@
 
 #include "servers/SdkServer.h"
 
+#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Url.h"
 #include "sdk/core/SdkServerAddress.h"
@@ -14,6 +15,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    platform::CommandLine::set(argc, argv);
     int port = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
