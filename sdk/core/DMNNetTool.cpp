@@ -1,36 +1,18 @@
 #include "sdk/core/DMNNetTool.h"
 
-#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/ProcessSingleton.h"
 #include "sdk/core/DecodeGzipBase64.h"
 
-#include <mutex>
-
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<DMNNetTool> instance;
-bool resetHookRegistered = false;
+platform::ProcessSingleton<DMNNetTool> instance;
 } // namespace
 
 std::shared_ptr<DMNNetTool> DMNNetTool::sharedInstance() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) {
-        instance = std::make_shared<DMNNetTool>(Token{});
-        if (!resetHookRegistered) {
-            resetHookRegistered = true;
-            platform::ProcessScope::onReset([] {
-                distroyInstance();
-                std::lock_guard inner(instanceMutex);
-                resetHookRegistered = false;
-            });
-        }
-    }
-    return instance;
+    return instance.get([] { return std::make_shared<DMNNetTool>(Token{}); });
 }
 
 void DMNNetTool::distroyInstance() {
-    std::shared_ptr<DMNNetTool> dropped;
-    std::lock_guard lock(instanceMutex);
-    dropped = std::move(instance);
+    instance.drop();
 }
 
 std::optional<platform::Value> DMNNetTool::decode(const platform::Bytes& body) const {

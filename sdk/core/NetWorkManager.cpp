@@ -1,37 +1,19 @@
 #include "sdk/core/NetWorkManager.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/ProcessSingleton.h"
 #include "sdk/core/DecodeGzipBase64.h"
 
-#include <mutex>
-
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<NetWorkManager> instance;
-bool resetHookRegistered = false;
+platform::ProcessSingleton<NetWorkManager> instance;
 } // namespace
 
 std::shared_ptr<NetWorkManager> NetWorkManager::sharedInstance() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) {
-        instance = std::make_shared<NetWorkManager>(Token{});
-        if (!resetHookRegistered) {
-            resetHookRegistered = true;
-            platform::ProcessScope::onReset([] {
-                distroyInstance();
-                std::lock_guard inner(instanceMutex);
-                resetHookRegistered = false;
-            });
-        }
-    }
-    return instance;
+    return instance.get([] { return std::make_shared<NetWorkManager>(Token{}); });
 }
 
 void NetWorkManager::distroyInstance() {
-    std::shared_ptr<NetWorkManager> dropped;
-    std::lock_guard lock(instanceMutex);
-    dropped = std::move(instance);
+    instance.drop();
 }
 
 std::string NetWorkManager::relaceurlString(const std::string& urlString) const {

@@ -3,13 +3,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/ProcessSingleton.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sdk/core/SecureItems.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -21,9 +20,7 @@ constexpr const char* loginStyleKey = "PV_LoginStyle";
 constexpr const char* noticeIdKey = "PV_noticeId";
 constexpr const char* ptbValueKey = "PV_ptbValue";
 
-std::mutex instanceMutex;
-std::shared_ptr<ShareVale> instance;
-bool resetHookRegistered = false;
+platform::ProcessSingleton<ShareVale> instance;
 
 // A setting may be written as a number in the property list; it is read as its decimal text.
 ShareVale::Text settingText(const platform::Dictionary& plist, const char* key) {
@@ -48,30 +45,11 @@ void storeText(const char* key, const ShareVale::Text& text) {
 } // namespace
 
 std::shared_ptr<ShareVale> ShareVale::sharedInstance() {
-    std::lock_guard<std::mutex> lock(instanceMutex);
-    if (!instance) {
-        instance = std::make_shared<ShareVale>();
-        // Hooks run once and are forgotten, so each new instance registers again.
-        if (!resetHookRegistered) {
-            resetHookRegistered = true;
-            platform::ProcessScope::onReset([] {
-                {
-                    std::lock_guard<std::mutex> hookLock(instanceMutex);
-                    resetHookRegistered = false;
-                }
-                distroyInstance();
-            });
-        }
-    }
-    return instance;
+    return instance.get([] { return std::make_shared<ShareVale>(); });
 }
 
 void ShareVale::distroyInstance() {
-    std::shared_ptr<ShareVale> dropped;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex);
-        dropped.swap(instance);
-    }
+    instance.drop();
 }
 
 // ---- settings ------------------------------------------------------------------------------
