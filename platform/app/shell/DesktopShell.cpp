@@ -508,6 +508,7 @@ int DesktopShell::main(int argc, char** argv, const std::string& delegateClassNa
         return 2;
     }
     std::vector<char*> rest;
+    rest.reserve(arguments.size() + 1);
     for (auto& a : arguments)
         rest.push_back(a.data());
     rest.push_back(nullptr);

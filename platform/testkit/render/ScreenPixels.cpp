@@ -21,11 +21,16 @@ bool ScreenPixels::near(const Color& a, const Color& b, double tolerance) {
 }
 
 template <class Match> int ScreenPixels::countWhere(const Rect& rect, Match match) const {
-    const double step = 1 / bitmap_.scale();
+    // Every pixel whose centre lies in the rectangle.
+    const double scale = bitmap_.scale();
+    const int x0 = static_cast<int>(std::ceil(rect.minX() * scale - 0.5));
+    const int x1 = static_cast<int>(std::ceil(rect.maxX() * scale - 0.5));
+    const int y0 = static_cast<int>(std::ceil(rect.minY() * scale - 0.5));
+    const int y1 = static_cast<int>(std::ceil(rect.maxY() * scale - 0.5));
     int n = 0;
-    for (double y = rect.minY() + step / 2; y < rect.maxY(); y += step)
-        for (double x = rect.minX() + step / 2; x < rect.maxX(); x += step)
-            if (match(bitmap_.pixel({x, y})))
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (match(bitmap_.pixel({(x + 0.5) / scale, (y + 0.5) / scale})))
                 ++n;
     return n;
 }

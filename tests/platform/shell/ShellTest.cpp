@@ -27,7 +27,7 @@
 
 // GTK, WebKit and the libraries under them keep process-lifetime caches that the leak checker
 // reports at exit; none of them is ours to free.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
     return "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
            "leak:libjavascriptcoregtk-4.1.so\n"
@@ -39,7 +39,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libcairo.so\n";
 }
 
-extern "C" const char* __asan_default_options() {
+extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
     return "fast_unwind_on_malloc=0";
 }
 
