@@ -9,6 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -256,6 +259,39 @@ void drawBlur(cairo_t* cr, const BlurView& blur, const Rect& bounds) {
     cairo_restore(cr);
 }
 
+void hairline(cairo_t* cr, double x0, double x1, double y, const Color& color) {
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_rectangle(cr, x0, y - 0.5, x1 - x0, 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// A bar without a tint has the platform's light bar; every bar has a hairline at its foot.
+void drawNavigationBar(cairo_t* cr, const NavigationBar& bar, const Rect& bounds) {
+    if (!bar.backgroundColor()) {
+        cairo_save(cr);
+        fillRect(cr, bounds, Color::white(0.97, 1));
+        cairo_restore(cr);
+    }
+    hairline(cr, bounds.minX(), bounds.maxX(), bounds.maxY(), Color::white(0, 0.3));
+}
+
+// A selected or highlighted cell shows the selection grey; the table's single-line separators run
+// under each cell from the text inset to the right edge.
+void drawTableCell(cairo_t* cr, const TableViewCell& cell, const Rect& bounds) {
+    if ((cell.isSelected() || cell.isHighlighted()) &&
+        cell.selectionStyle() != TableViewCellSelectionStyle::None) {
+        cairo_save(cr);
+        fillRect(cr, bounds, Color::white(0.85, 1));
+        cairo_restore(cr);
+    }
+    const auto table = cell.tableView();
+    if (table && table->separatorStyle() == TableViewSeparatorStyle::SingleLine)
+        hairline(cr, bounds.minX() + TableViewCell::kTextInset, bounds.maxX(), bounds.maxY(),
+                 Color::white(0.78, 1));
+}
+
 } // namespace
 
 void ViewPainter::drawContent(cairo_t* cr, const View& view, const Rect& bounds, double time) {
@@ -275,6 +311,10 @@ void ViewPainter::drawContent(cairo_t* cr, const View& view, const Rect& bounds,
         drawActivityIndicator(cr, *indicator, bounds, time);
     } else if (const auto* blur = dynamic_cast<const BlurView*>(&view)) {
         drawBlur(cr, *blur, bounds);
+    } else if (const auto* bar = dynamic_cast<const NavigationBar*>(&view)) {
+        drawNavigationBar(cr, *bar, bounds);
+    } else if (const auto* cell = dynamic_cast<const TableViewCell*>(&view)) {
+        drawTableCell(cr, *cell, bounds);
     }
 }
 
