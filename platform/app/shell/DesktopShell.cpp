@@ -15,6 +15,8 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngine.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -82,6 +84,7 @@ struct DesktopShell::Impl {
     std::uint64_t hook = 0;
     guint idle = 0;
     guint tick = 0;
+    guint snapshotSignal = 0;
     std::shared_ptr<Touch> touch;
     GtkWidget* pointerWeb = nullptr; // the widget that takes the current press
     bool keyboardToWeb = false;
@@ -387,6 +390,11 @@ struct DesktopShell::Impl {
         return TRUE;
     }
 
+    static gboolean onSnapshotSignal(gpointer data) {
+        static_cast<Impl*>(data)->writeSnapshot();
+        return G_SOURCE_CONTINUE;
+    }
+
     static gboolean onIdle(gpointer data) {
         auto* self = static_cast<Impl*>(data);
         self->idle = 0;
@@ -422,6 +430,8 @@ DesktopShell::~DesktopShell() {
         Scheduler::main().removeEndOfTurnHook(d.hook);
     if (d.idle != 0)
         g_source_remove(d.idle);
+    if (d.snapshotSignal != 0)
+        g_source_remove(d.snapshotSignal);
     if (!d.window)
         return;
     if (d.tick != 0)
@@ -479,6 +489,8 @@ bool DesktopShell::start() {
     gtk_widget_show_all(d.window);
     d.tick = gtk_widget_add_tick_callback(d.window, Impl::onTick, &d, nullptr);
     d.hook = Scheduler::main().addEndOfTurnHook([&d] { d.scheduleRefresh(); });
+    if (!d.options.snapshotFolder.empty())
+        d.snapshotSignal = g_unix_signal_add(SIGUSR1, Impl::onSnapshotSignal, &d);
     d.refresh();
     return true;
 }

@@ -11,8 +11,8 @@
 // Input: a pointer press is hit-tested like a touch (TouchRouter); when it lands on a web view
 // the press, its moves and its release go to that view's widget, which also takes the keyboard;
 // otherwise they become a touch that begins, moves and ends. Key presses go to the first
-// responder of the front-most window that has one (KeyboardInput); F12 writes a picture of the
-// screen when a snapshot folder is set.
+// responder of the front-most window that has one (KeyboardInput). With a snapshot folder, F12
+// and SIGUSR1 write a picture of the screen there.
 //
 // Redraw: after every turn of the main scheduler (the model may have changed), after input, and
 // on every frame while something animates. Drawing only reads the model.

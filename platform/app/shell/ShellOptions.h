@@ -2,7 +2,7 @@
 // The desktop shell's command-line flags:
 //   --screen=WxH        the screen's portrait size in points (default 375x667; each side 100..4096)
 //   --landscape         start turned to landscape (right)
-//   --snapshot-dir=DIR  F12 writes a picture of the screen into DIR (screen-N.png)
+//   --snapshot-dir=DIR  F12 or SIGUSR1 writes a picture of the screen into DIR (screen-N.png)
 // Flags the shell does not know stay for the application.
 
 #include "platform/gfx/Geometry.h"

@@ -6,6 +6,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -18,6 +19,7 @@
 
 #include "XTestInput.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,8 +89,8 @@ protected:
         return true;
     }
 
-    void openShell() {
-        shell = std::make_unique<DesktopShell>();
+    void openShell(ShellOptions options = {}) {
+        shell = std::make_unique<DesktopShell>(options);
         ASSERT_TRUE(shell->start());
         ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(shell->window()); }));
         waitUntil([] { return false; }, std::chrono::milliseconds(200));
@@ -203,6 +205,21 @@ TEST_F(ShellTest, WebViewInADrawnWindowGetsTheClickThatLandsOnIt) {
     page.reset();
     shell->refresh();
     EXPECT_EQ(shell->placedWebViews(), 0u);
+}
+
+TEST_F(ShellTest, SnapshotsOnDemandPictureTheScreen) {
+    const std::string folder = ::testing::TempDir() + "shell-shots";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ShellOptions options;
+    options.snapshotFolder = folder;
+    openShell(options);
+
+    shelltest::key("F12");
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/screen-1.png"); }));
+    kill(getpid(), SIGUSR1);
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/screen-2.png"); }));
+    EXPECT_EQ(Image::pngPixelSize(folder + "/screen-1.png"), (Size{750, 1334}));
 }
 
 } // namespace
