@@ -194,6 +194,7 @@ struct DesktopShell::Impl {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
 
+        const auto placedBefore = places;
         for (auto& s : slots)
             s->seen = false;
         std::vector<std::unique_ptr<WebSlot>> ordered;
@@ -237,7 +238,12 @@ struct DesktopShell::Impl {
                    });
         });
         restack();
-        gtk_widget_queue_resize(overlay);
+        const auto same = [](const auto& a, const auto& b) {
+            return a.first == b.first && a.second.x == b.second.x && a.second.y == b.second.y &&
+                   a.second.width == b.second.width && a.second.height == b.second.height;
+        };
+        if (!std::equal(places.begin(), places.end(), placedBefore.begin(), placedBefore.end(), same))
+            gtk_widget_queue_resize(overlay);
         gtk_widget_queue_draw(overlay);
     }
 
@@ -405,7 +411,7 @@ struct DesktopShell::Impl {
     static gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (self->somethingMoves())
-            gtk_widget_queue_draw(self->overlay);
+            self->refresh(); // web widgets follow moving ancestors too
         return G_SOURCE_CONTINUE;
     }
 
