@@ -27,8 +27,9 @@ void post(std::string_view path, const Dictionary& fields, SdkTransport::Success
 
 // The reply handling shared by the two sign-ups and the SMS code: refusal and no reply both give
 // the reply's "d" (absent when there is no reply).
-SdkTransport::Success registerReply(RegisterSuccess success, MessageFailure failed, bool messageOnly) {
-    return [success = std::move(success), failed = std::move(failed), messageOnly](const Reply& reply) {
+SdkTransport::Success registerReply(const RegisterSuccess& success, const MessageFailure& failed,
+                                    bool messageOnly) {
+    return [success, failed, messageOnly](const Reply& reply) {
         const Value* object = SdkRequest::object(reply);
         if (SdkRequest::statusIsOne(reply, "z")) {
             std::shared_ptr<RegisterResult> result;
@@ -46,8 +47,8 @@ SdkTransport::Success registerReply(RegisterSuccess success, MessageFailure fail
     };
 }
 
-SdkTransport::Failure linkFailure(MessageFailure failed) {
-    return [failed = std::move(failed)](const platform::Error&) {
+SdkTransport::Failure linkFailure(const MessageFailure& failed) {
+    return [failed](const platform::Error&) {
         if (failed)
             failed(std::string(cannotLink));
     };
@@ -71,8 +72,8 @@ std::optional<Value> roleValue(const std::optional<Value>& roleInfo, std::string
 
 } // namespace
 
-void LonginWithUsername(const Text& userName, const Text& passWorld, LoginSuccess success,
-                        MessageCodeFailure failed) {
+void LonginWithUsername(const Text& userName, const Text& passWorld, const LoginSuccess& success,
+                        const MessageCodeFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(userName), "z");
@@ -101,28 +102,29 @@ void LonginWithUsername(const Text& userName, const Text& passWorld, LoginSucces
         });
 }
 
-void registerNewWithUsername(const Text& userName, const Text& passWorld, RegisterSuccess success,
-                             MessageFailure failed) {
+void registerNewWithUsername(const Text& userName, const Text& passWorld, const RegisterSuccess& success,
+                             const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(userName), "z");
     HTTP::setObjectForField(fields, field(passWorld), "b");
     setDeviceFields(fields, *store);
     HTTP::setObjectForField(fields, field(store->version()), "h");
-    post("login/register", fields, registerReply(std::move(success), failed, false), linkFailure(failed));
+    post("login/register", fields, registerReply(success, failed, false), linkFailure(failed));
 }
 
-void getAuthCodeWithPhoneNumber(const Text& phoneNumber, RegisterSuccess success, MessageFailure failed) {
+void getAuthCodeWithPhoneNumber(const Text& phoneNumber, const RegisterSuccess& success,
+                                const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
     HTTP::setObjectForField(fields, field(phoneNumber), "b");
     HTTP::setObjectForField(fields, Value(4), "c"); // a number on the wire, not the text "4"
-    post("login/yzm", fields, registerReply(std::move(success), failed, true), linkFailure(failed));
+    post("login/yzm", fields, registerReply(success, failed, true), linkFailure(failed));
 }
 
 void registerNewWithPhoneNumber(const Text& phoneNumber, const Text& authCode, const Text& passWorld,
-                                RegisterSuccess success, MessageFailure failed) {
+                                const RegisterSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(phoneNumber), "z");
@@ -130,12 +132,11 @@ void registerNewWithPhoneNumber(const Text& phoneNumber, const Text& authCode, c
     HTTP::setObjectForField(fields, field(passWorld), "b");
     setDeviceFields(fields, *store);
     HTTP::setObjectForField(fields, field(store->version()), "h");
-    post("login/phoneRegister", fields, registerReply(std::move(success), failed, false),
-         linkFailure(failed));
+    post("login/phoneRegister", fields, registerReply(success, failed, false), linkFailure(failed));
 }
 
-void postRealNameToServerWithRealName(const Text& realName, const Text& userNumber, MessageSuccess success,
-                                      MessageFailure failed) {
+void postRealNameToServerWithRealName(const Text& realName, const Text& userNumber,
+                                      const MessageSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(realName), "r");
@@ -160,7 +161,7 @@ void postRealNameToServerWithRealName(const Text& realName, const Text& userNumb
         });
 }
 
-void GetNoticeWithSuccess(NoticeSuccess success, MessageCodeFailure failed) {
+void GetNoticeWithSuccess(const NoticeSuccess& success, const MessageCodeFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->userName()), "z");
@@ -201,7 +202,7 @@ void LonginOutSendToService() {
         nullptr);
 }
 
-void SetRoleInfoWithInfosuccess(RoleSuccess success, MessageFailure failed) {
+void SetRoleInfoWithInfosuccess(const RoleSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     const std::optional<Value> roleInfo = platform::UserDefaults::standard()->object("roleInfo");
     Dictionary fields;
@@ -230,7 +231,8 @@ void SetRoleInfoWithInfosuccess(RoleSuccess success, MessageFailure failed) {
         linkFailure(failed));
 }
 
-void getSubNameListWithUserName(const Text& userName, SubNameSuccess success, MessageFailure /*failed*/) {
+void getSubNameListWithUserName(const Text& userName, const SubNameSuccess& success,
+                                const MessageFailure& /*failed*/) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(userName), "z");

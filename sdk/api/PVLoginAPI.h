@@ -38,31 +38,32 @@ inline constexpr const char* cannotLink = "无法链接服务器";
 // "login/dologin". Accepted ("z" "1"): the remembered accounts are updated, then success. Refused:
 // failed(reply "x", reply "z"). No reply: no callback. Network failure: failed("无法连接服务器",
 // "501"), then the toast "无法连接服务器".
-void LonginWithUsername(const Text& userName, const Text& passWorld, LoginSuccess success,
-                        MessageCodeFailure failed);
+void LonginWithUsername(const Text& userName, const Text& passWorld, const LoginSuccess& success,
+                        const MessageCodeFailure& failed);
 
 // "login/register". Accepted: success(RegisterResult). Refused: failed(reply "d"); no reply:
 // failed(absent). Network failure: failed("无法链接服务器").
-void registerNewWithUsername(const Text& userName, const Text& passWorld, RegisterSuccess success,
-                             MessageFailure failed);
+void registerNewWithUsername(const Text& userName, const Text& passWorld, const RegisterSuccess& success,
+                             const MessageFailure& failed);
 
 // "login/yzm", with "c" the number 4. Accepted: success with a record whose only field is
 // `mesage` (reply "d"). Otherwise as the sign-up by name.
-void getAuthCodeWithPhoneNumber(const Text& phoneNumber, RegisterSuccess success, MessageFailure failed);
+void getAuthCodeWithPhoneNumber(const Text& phoneNumber, const RegisterSuccess& success,
+                                const MessageFailure& failed);
 
 // "login/phoneRegister". Outcomes as the sign-up by name.
 void registerNewWithPhoneNumber(const Text& phoneNumber, const Text& authCode, const Text& passWorld,
-                                RegisterSuccess success, MessageFailure failed);
+                                const RegisterSuccess& success, const MessageFailure& failed);
 
 // "login/idcheck" for the signed-in user. Accepted: success(reply "b"); refused: failed(reply "b");
 // no reply: no callback; network failure: failed("无法连接服务器"), then that toast.
-void postRealNameToServerWithRealName(const Text& realName, const Text& userNumber, MessageSuccess success,
-                                      MessageFailure failed);
+void postRealNameToServerWithRealName(const Text& realName, const Text& userNumber,
+                                      const MessageSuccess& success, const MessageFailure& failed);
 
 // "Sdkmsg/indexios" through the HTTP client (form fields, JSON reply). Accepted ("code" "1"):
 // success(GetNotice). Refused or no reply: failed("获取失败", reply "code"). Network failure:
 // failed("无法链接服务器", "501").
-void GetNoticeWithSuccess(NoticeSuccess success, MessageCodeFailure failed);
+void GetNoticeWithSuccess(const NoticeSuccess& success, const MessageCodeFailure& failed);
 
 // "login/logout". On any reply, or none, the stored user name becomes "" and the toast "退出成功"
 // is shown; a network failure changes nothing.
@@ -71,11 +72,12 @@ void LonginOutSendToService();
 // "user/setRole" with the stored "roleInfo". Accepted when the integer at the start of "code" is 1
 // (text or number): success(). Otherwise failed("信息错误"); no reply: no callback; network
 // failure: failed("无法链接服务器").
-void SetRoleInfoWithInfosuccess(RoleSuccess success, MessageFailure failed);
+void SetRoleInfoWithInfosuccess(const RoleSuccess& success, const MessageFailure& failed);
 
 // "login/iosxiaohao" through DMNNetTool. Accepted ("code" "1"): success with one record per
 // object element of "data", in reply order. Nothing else calls anything; `failed` is never called.
-void getSubNameListWithUserName(const Text& userName, SubNameSuccess success, MessageFailure failed);
+void getSubNameListWithUserName(const Text& userName, const SubNameSuccess& success,
+                                const MessageFailure& failed);
 
 // Keeps "PV_accounts" after an accepted sign-in: the entry of the record's user name moves to the
 // end with the record's password. A reply without "b" or "c" stands for the name or password that

@@ -63,7 +63,7 @@ Dictionary orderFields(const OrderValues& order) {
 // reply included) failed with the reply's `messageKey`.
 template <class Record>
 SdkTransport::Success recordReply(const char* statusKey, const char* messageKey,
-                                  RecordSuccess<Record> success, MessageFailure failed) {
+                                  const RecordSuccess<Record>& success, const MessageFailure& failed) {
     return [=](const Reply& reply) {
         if (SdkRequest::statusIsOne(reply, statusKey)) {
             if (success)
@@ -77,7 +77,7 @@ SdkTransport::Success recordReply(const char* statusKey, const char* messageKey,
 // The coin and voucher payments: "-9" carries its message under "b", every other refusal under
 // "c"; the code is always the reply's "z".
 template <class Record>
-SdkTransport::Success paymentReply(RecordSuccess<Record> success, MessageCodeFailure failed) {
+SdkTransport::Success paymentReply(const RecordSuccess<Record>& success, const MessageCodeFailure& failed) {
     return [=](const Reply& reply) {
         if (SdkRequest::statusIsOne(reply, "z")) {
             if (success)
@@ -94,15 +94,15 @@ SdkTransport::Success paymentReply(RecordSuccess<Record> success, MessageCodeFai
     };
 }
 
-SdkTransport::Failure messageFailure(MessageFailure failed, const char* text) {
-    return [failed = std::move(failed), text](const platform::Error&) {
+SdkTransport::Failure messageFailure(const MessageFailure& failed, const char* text) {
+    return [failed, text](const platform::Error&) {
         if (failed)
             failed(std::string(text));
     };
 }
 
-SdkTransport::Failure paymentFailure(MessageCodeFailure failed) {
-    return [failed = std::move(failed)](const platform::Error&) {
+SdkTransport::Failure paymentFailure(const MessageCodeFailure& failed) {
+    return [failed](const platform::Error&) {
         if (failed)
             failed(std::string(cannotConnect), std::string("501"));
     };
@@ -149,7 +149,8 @@ std::string maskedReplyDescription(const Reply& reply) {
 void doGFWxPayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber,
                         const Text& discount, const Text& roleId, const Text& serverId,
                         const Text& productName, const Text& productDesc, const Text& cpExtend,
-                        const std::string& url, RecordSuccess<NotifyServer> success, MessageFailure failed) {
+                        const std::string& url, const RecordSuccess<NotifyServer>& success,
+                        const MessageFailure& failed) {
     Dictionary fields = orderFields(
         {money, realMoney, orderNumber, discount, roleId, serverId, productName, productDesc, cpExtend});
     HTTP::setObjectForField(fields, Value("wx"), "z");
@@ -171,13 +172,13 @@ void doGFWxPayWithMoney(const Text& money, const Text& realMoney, const Text& or
 void doAlipayAppPayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber,
                              const Text& discount, const Text& roleId, const Text& serverId,
                              const Text& productName, const Text& productDesc, const Text& cpExtend,
-                             const std::string& url, RecordSuccess<AlipayInfo> success,
-                             MessageFailure failed) {
+                             const std::string& url, const RecordSuccess<AlipayInfo>& success,
+                             const MessageFailure& failed) {
     Dictionary fields = orderFields(
         {money, realMoney, orderNumber, discount, roleId, serverId, productName, productDesc, cpExtend});
     HTTP::setObjectForField(fields, Value("zfb"), "z");
     platform::kit::HttpClient::postForm(SdkRequest::urlForPath(url), fields,
-                                        recordReply<AlipayInfo>("z", "b", std::move(success), failed),
+                                        recordReply<AlipayInfo>("z", "b", success, failed),
                                         [failed](const platform::Error& error) {
                                             platform::log::write("error = " + describeError(error));
                                             if (failed)
@@ -187,12 +188,12 @@ void doAlipayAppPayWithMoney(const Text& money, const Text& realMoney, const Tex
 
 void doH5PayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber, const Text& discount,
                       const Text& payType, const Text& roleId, const Text& serverId, const Text& productName,
-                      const Text& productDesc, const Text& cpExtend, RecordSuccess<NotifyServer> success,
-                      MessageFailure failed) {
+                      const Text& productDesc, const Text& cpExtend,
+                      const RecordSuccess<NotifyServer>& success, const MessageFailure& failed) {
     Dictionary fields = orderFields(
         {money, realMoney, orderNumber, discount, roleId, serverId, productName, productDesc, cpExtend});
     HTTP::setObjectForField(fields, field(payType), "z");
-    auto judge = recordReply<NotifyServer>("z", "b", std::move(success), failed);
+    auto judge = recordReply<NotifyServer>("z", "b", success, failed);
     post(
         "Jzpayzk/pay", fields,
         [judge](const Reply& reply) {
@@ -202,66 +203,66 @@ void doH5PayWithMoney(const Text& money, const Text& realMoney, const Text& orde
         messageFailure(failed, cannotLink));
 }
 
-void GetMyPtbMoneyWithsuccess(RecordSuccess<GetMyPtbResult> success, MessageFailure failed) {
+void GetMyPtbMoneyWithsuccess(const RecordSuccess<GetMyPtbResult>& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
     HTTP::setObjectForField(fields, field(store->userName()), "b");
-    post("Ttbpay/getTTB", fields, recordReply<GetMyPtbResult>("z", "c", std::move(success), failed),
+    post("Ttbpay/getTTB", fields, recordReply<GetMyPtbResult>("z", "c", success, failed),
          messageFailure(failed, cannotConnect));
 }
 
 void doPtbPayWithMoney(const Text& money, const Text& realMoney, const Text& /*orderNumber*/,
                        const Text& discount, const Text& roleId, const Text& serverId,
                        const Text& productName, const Text& productDesc, const Text& cpExtend,
-                       RecordSuccess<PtbPay> success, MessageCodeFailure failed) {
+                       const RecordSuccess<PtbPay>& success, const MessageCodeFailure& failed) {
     Dictionary fields = paymentFields("ptb", roleId, serverId, productName, productDesc, cpExtend);
     HTTP::setObjectForField(fields, field(realMoney), "b");
     HTTP::setObjectForField(fields, field(money), "p");
     HTTP::setObjectForField(fields, field(discount), "xx");
-    post("Ttbpay/ttbnew", fields, paymentReply<PtbPay>(std::move(success), failed), paymentFailure(failed));
+    post("Ttbpay/ttbnew", fields, paymentReply<PtbPay>(success, failed), paymentFailure(failed));
 }
 
 void doDjqPayWithMoney(const Text& money, const Text& roleId, const Text& serverId, const Text& productName,
-                       const Text& productDesc, const Text& cpExtend, RecordSuccess<DiscountPayWay> success,
-                       MessageCodeFailure failed) {
+                       const Text& productDesc, const Text& cpExtend,
+                       const RecordSuccess<DiscountPayWay>& success, const MessageCodeFailure& failed) {
     Dictionary fields = paymentFields("djq", roleId, serverId, productName, productDesc, cpExtend);
     HTTP::setObjectForField(fields, field(money), "b");
-    post("Ttbpay/djqpay", fields, paymentReply<DiscountPayWay>(std::move(success), failed),
-         paymentFailure(failed));
+    post("Ttbpay/djqpay", fields, paymentReply<DiscountPayWay>(success, failed), paymentFailure(failed));
 }
 
-void GetMyDiscountMoneyWithsuccess(RecordSuccess<GetMyDiscountResult> success, MessageFailure failed) {
+void GetMyDiscountMoneyWithsuccess(const RecordSuccess<GetMyDiscountResult>& success,
+                                   const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
     HTTP::setObjectForField(fields, field(store->userName()), "b");
     HTTP::setObjectForField(fields, field(store->gameID()), "c");
-    post("Ttbpay/getDJQ", fields, recordReply<GetMyDiscountResult>("z", "c", std::move(success), failed),
+    post("Ttbpay/getDJQ", fields, recordReply<GetMyDiscountResult>("z", "c", success, failed),
          messageFailure(failed, cannotConnect));
 }
 
-void GetServiceQQAndPhonesuccess(RecordSuccess<HelpQQAndTel> success, MessageFailure failed) {
+void GetServiceQQAndPhonesuccess(const RecordSuccess<HelpQQAndTel>& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
-    post("Service/getkefu", fields, recordReply<HelpQQAndTel>("code", "msg", std::move(success), failed),
+    post("Service/getkefu", fields, recordReply<HelpQQAndTel>("code", "msg", success, failed),
          messageFailure(failed, cannotConnect));
 }
 
-void payRecordsWithStatus(const Text& status, const Text& page, RecordSuccess<OrderRecords> success,
-                          MessageFailure failed) {
+void payRecordsWithStatus(const Text& status, const Text& page, const RecordSuccess<OrderRecords>& success,
+                          const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->userName()), "z");
     HTTP::setObjectForField(fields, field(store->appID()), "b");
     HTTP::setObjectForField(fields, field(status), "c");
     HTTP::setObjectForField(fields, field(page), "d");
-    post("pay/payRecords", fields, recordReply<OrderRecords>("code", "msg", std::move(success), failed),
+    post("pay/payRecords", fields, recordReply<OrderRecords>("code", "msg", success, failed),
          messageFailure(failed, cannotConnect));
 }
 
-void getGameDetailInfosuccess(ValueSuccess success, MessageFailure failed) {
+void getGameDetailInfosuccess(const ValueSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
@@ -281,11 +282,12 @@ void getGameDetailInfosuccess(ValueSuccess success, MessageFailure failed) {
         messageFailure(failed, cannotConnect));
 }
 
-void getGiffCodeForInfoid(const Text& /*infoId*/, TextSuccess /*success*/, MessageFailure /*failed*/) {}
+void getGiffCodeForInfoid(const Text& /*infoId*/, const TextSuccess& /*success*/,
+                          const MessageFailure& /*failed*/) {}
 
-void GetGamePresentHtmlsuccess(TextSuccess /*success*/, MessageFailure /*failed*/) {}
+void GetGamePresentHtmlsuccess(const TextSuccess& /*success*/, const MessageFailure& /*failed*/) {}
 
-void GetPayWayssuccess(TextSuccess success, MessageFailure failed) {
+void GetPayWayssuccess(const TextSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");

@@ -46,7 +46,8 @@ inline constexpr const char* cannotConnect = "无法连接服务器";
 void doGFWxPayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber,
                         const Text& discount, const Text& roleId, const Text& serverId,
                         const Text& productName, const Text& productDesc, const Text& cpExtend,
-                        const std::string& url, RecordSuccess<NotifyServer> success, MessageFailure failed);
+                        const std::string& url, const RecordSuccess<NotifyServer>& success,
+                        const MessageFailure& failed);
 
 // Wallet-app order on the path `url` through the HTTP client (form fields, JSON reply). Accepted
 // ("z" "1"): success(AlipayInfo). Refused: failed(reply "b"). Network failure: the line
@@ -54,18 +55,18 @@ void doGFWxPayWithMoney(const Text& money, const Text& realMoney, const Text& or
 void doAlipayAppPayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber,
                              const Text& discount, const Text& roleId, const Text& serverId,
                              const Text& productName, const Text& productDesc, const Text& cpExtend,
-                             const std::string& url, RecordSuccess<AlipayInfo> success,
-                             MessageFailure failed);
+                             const std::string& url, const RecordSuccess<AlipayInfo>& success,
+                             const MessageFailure& failed);
 
 // H5 order ("Jzpayzk/pay"). Every reply is logged first; accepted ("z" "1"):
 // success(NotifyServer); refused: failed(reply "b").
 void doH5PayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber, const Text& discount,
                       const Text& payType, const Text& roleId, const Text& serverId, const Text& productName,
-                      const Text& productDesc, const Text& cpExtend, RecordSuccess<NotifyServer> success,
-                      MessageFailure failed);
+                      const Text& productDesc, const Text& cpExtend,
+                      const RecordSuccess<NotifyServer>& success, const MessageFailure& failed);
 
 // "Ttbpay/getTTB".
-void GetMyPtbMoneyWithsuccess(RecordSuccess<GetMyPtbResult> success, MessageFailure failed);
+void GetMyPtbMoneyWithsuccess(const RecordSuccess<GetMyPtbResult>& success, const MessageFailure& failed);
 
 // "Ttbpay/ttbnew". The order number is not sent. Accepted: success(PtbPay). Refused with "z" "-9":
 // failed(reply "b", "-9"); with any other "z": failed(reply "c", reply "z"). No reply: failed with
@@ -73,32 +74,33 @@ void GetMyPtbMoneyWithsuccess(RecordSuccess<GetMyPtbResult> success, MessageFail
 void doPtbPayWithMoney(const Text& money, const Text& realMoney, const Text& orderNumber,
                        const Text& discount, const Text& roleId, const Text& serverId,
                        const Text& productName, const Text& productDesc, const Text& cpExtend,
-                       RecordSuccess<PtbPay> success, MessageCodeFailure failed);
+                       const RecordSuccess<PtbPay>& success, const MessageCodeFailure& failed);
 
 // "Ttbpay/djqpay". Outcomes as the coin payment.
 void doDjqPayWithMoney(const Text& money, const Text& roleId, const Text& serverId, const Text& productName,
-                       const Text& productDesc, const Text& cpExtend, RecordSuccess<DiscountPayWay> success,
-                       MessageCodeFailure failed);
+                       const Text& productDesc, const Text& cpExtend,
+                       const RecordSuccess<DiscountPayWay>& success, const MessageCodeFailure& failed);
 
 // "Ttbpay/getDJQ".
-void GetMyDiscountMoneyWithsuccess(RecordSuccess<GetMyDiscountResult> success, MessageFailure failed);
+void GetMyDiscountMoneyWithsuccess(const RecordSuccess<GetMyDiscountResult>& success,
+                                   const MessageFailure& failed);
 // "Service/getkefu".
-void GetServiceQQAndPhonesuccess(RecordSuccess<HelpQQAndTel> success, MessageFailure failed);
+void GetServiceQQAndPhonesuccess(const RecordSuccess<HelpQQAndTel>& success, const MessageFailure& failed);
 // "pay/payRecords".
-void payRecordsWithStatus(const Text& status, const Text& page, RecordSuccess<OrderRecords> success,
-                          MessageFailure failed);
+void payRecordsWithStatus(const Text& status, const Text& page, const RecordSuccess<OrderRecords>& success,
+                          const MessageFailure& failed);
 // Posts to the path "d" (the request has never had a path of its own). Accepted: success with the
 // reply's "data" as it is (nothing when it is missing).
-void getGameDetailInfosuccess(ValueSuccess success, MessageFailure failed);
+void getGameDetailInfosuccess(const ValueSuccess& success, const MessageFailure& failed);
 
 // Do nothing; neither callback is called.
-void getGiffCodeForInfoid(const Text& infoId, TextSuccess success, MessageFailure failed);
-void GetGamePresentHtmlsuccess(TextSuccess success, MessageFailure failed);
+void getGiffCodeForInfoid(const Text& infoId, const TextSuccess& success, const MessageFailure& failed);
+void GetGamePresentHtmlsuccess(const TextSuccess& success, const MessageFailure& failed);
 
 // "Paysec/getPayWayios" (the second builder; the payment centre builds its own). Accepted ("code"
 // "1"): the "data" list is walked in order and the first object whose "z" reads as the integer 2
 // gives its "d" to success; no such element (or a "data" that is not a list) calls nothing.
-void GetPayWayssuccess(TextSuccess success, MessageFailure failed);
+void GetPayWayssuccess(const TextSuccess& success, const MessageFailure& failed);
 
 // The reply as the H5 line shows it: status "z" and message "b" as they are, every other value
 // masked; "(null)" for no reply.
