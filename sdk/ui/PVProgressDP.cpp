@@ -12,9 +12,7 @@ PVProgressDP::PVProgressDP(const platform::Rect& frame) : platform::View(frame) 
     setup();
 }
 
-std::shared_ptr<PVProgressDP> PVProgressDP::fromScene(const platform::Rect& frame) {
-    return std::make_shared<PVProgressDP>(frame);
-}
+PVProgressDP::PVProgressDP(FromArchive) {}
 
 void PVProgressDP::setup() {
     initLoadView();

@@ -28,10 +28,13 @@ public:
     static constexpr double kTitleGap = 8;
     static constexpr double kTitleFontSize = 15;
 
-    // The creation from code (initWithFrame:).
+    // The creation from code (initWithFrame:): the ring is built at once.
     explicit PVProgressDP(const platform::Rect& frame);
-    // The creation from a layout file (initWithCoder:): the file's frame, then the same set-up.
-    static std::shared_ptr<PVProgressDP> fromScene(const platform::Rect& frame);
+    // The creation from a layout file (initWithCoder:). The file gives the frame after creation,
+    // so the ring is built by setup() when the file's objects awake (registered as the class's
+    // awake step).
+    struct FromArchive {};
+    explicit PVProgressDP(FromArchive);
     std::string_view className() const override { return "PVProgressDP"; }
 
     void setup();

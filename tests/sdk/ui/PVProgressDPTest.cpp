@@ -128,12 +128,4 @@ TEST_F(PVProgressDPTest, AShownInstanceLivesUntilDismissed) {
     EXPECT_TRUE(alive.expired());
 }
 
-TEST_F(PVProgressDPTest, ASceneMadeInstanceIsBuiltTheSameWay) {
-    const auto made = PVProgressDP::fromScene(Rect(10, 10, 100, 60));
-    EXPECT_EQ(made->className(), "PVProgressDP");
-    ASSERT_TRUE(made->dotLayer());
-    EXPECT_EQ(made->dotLayer()->position(), (platform::Point{50, 10}));
-    EXPECT_EQ(made->replayer()->frame(), Rect(0, 0, 100, 60));
-}
-
 } // namespace
