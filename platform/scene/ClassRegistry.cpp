@@ -1,6 +1,5 @@
 #include "platform/scene/ClassRegistry.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/scene/BuiltinClasses.h"
 
 #include <optional>
@@ -25,10 +24,8 @@ const ClassInfo* ClassRegistry::find(const std::string& name) const {
 
 std::shared_ptr<Object> ClassRegistry::create(const std::string& name, CreationMode mode) const {
     const ClassInfo* info = find(name);
-    if (!info || !info->factory) {
-        log::write("scene: no registered class \"" + name + "\"");
+    if (!info || !info->factory)
         return nullptr;
-    }
     return info->factory(mode);
 }
 

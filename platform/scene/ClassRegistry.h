@@ -128,7 +128,7 @@ public:
 
     const ClassInfo* find(const std::string& name) const;
     bool contains(const std::string& name) const { return find(name) != nullptr; }
-    // Nothing (and a log line) for an unknown class or one without a factory.
+    // Nothing for an unknown class or one without a factory.
     std::shared_ptr<Object> create(const std::string& name, CreationMode mode) const;
     // Looked up on the class, then on its registered bases.
     const ClassInfo::OutletSetter* outlet(const std::string& className, const std::string& name) const;
