@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "platform/kit/ProgressOverlay.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TableView.h"
@@ -58,4 +59,22 @@ TEST_F(RenderFixture, TableRowsShowTheirTextSeparatorsAndTheSelection) {
 
     table->setSeparatorStyle(TableViewSeparatorStyle::None);
     EXPECT_TRUE(near(pixels().at({200, 100 + h - 0.25}), Color::white(), 0.02));
+}
+
+TEST_F(RenderFixture, ProgressOverlayFadesInWithItsSpinnerAndFadesOut) {
+    auto overlay = ProgressOverlay::show(game, true);
+    ASSERT_TRUE(overlay);
+    overlay->setBackgroundColor(Color::white(0, 0.5));
+    const Point centre{187.5, 333.5};
+    const Point corner{10, 10};
+    ui.advance(0.15); // half way in
+    EXPECT_TRUE(near(pixels().at(corner), Color::white(0.75, 1), 0.03));
+    ui.advance(0.2);
+    auto p = pixels();
+    EXPECT_TRUE(near(p.at(corner), Color::white(0.5, 1), 0.02));
+    EXPECT_GT(p.countDifferent({centre.x - 20, centre.y - 20, 40, 40}, Color::white(0.5, 1)), 20);
+
+    overlay->hide(true);
+    ui.advance(0.35);
+    EXPECT_TRUE(near(pixels().at(corner), Color::white()));
 }
