@@ -61,7 +61,8 @@ void ErrorToast::showNow(const std::string& text) {
     toast->label_->setNumberOfLines(0);
     toast->label_->setTextAlignment(TextAlignment::Center);
     const Rect w = window->bounds();
-    const Size size = toast->label_->sizeThatFits({std::max(0.0, w.width() - 2 * kSideMargin - 2 * kPaddingX), 10000});
+    const Size size =
+        toast->label_->sizeThatFits({std::max(0.0, w.width() - 2 * kSideMargin - 2 * kPaddingX), 10000});
     toast->label_->setFrame({kPaddingX, kPaddingY, size.width, size.height});
     toast->addSubview(toast->label_);
     const Size box{size.width + 2 * kPaddingX, size.height + 2 * kPaddingY};

@@ -47,14 +47,16 @@ template <class F> auto walk(const ClassRegistry& registry, const std::string& c
 
 } // namespace
 
-const ClassInfo::OutletSetter* ClassRegistry::outlet(const std::string& className, const std::string& name) const {
+const ClassInfo::OutletSetter* ClassRegistry::outlet(const std::string& className,
+                                                     const std::string& name) const {
     return walk(*this, className, [&](const ClassInfo& info) -> const ClassInfo::OutletSetter* {
         auto it = info.outlets.find(name);
         return it == info.outlets.end() ? nullptr : &it->second;
     });
 }
 
-const ClassInfo::ActionMethod* ClassRegistry::action(const std::string& className, const std::string& selector) const {
+const ClassInfo::ActionMethod* ClassRegistry::action(const std::string& className,
+                                                     const std::string& selector) const {
     return walk(*this, className, [&](const ClassInfo& info) -> const ClassInfo::ActionMethod* {
         auto it = info.actions.find(selector);
         return it == info.actions.end() ? nullptr : &it->second;
@@ -62,10 +64,9 @@ const ClassInfo::ActionMethod* ClassRegistry::action(const std::string& classNam
 }
 
 const std::function<void(Object&)>* ClassRegistry::awake(const std::string& className) const {
-    return walk(*this, className,
-                [&](const ClassInfo& info) -> const std::function<void(Object&)>* {
-                    return info.awake ? &info.awake : nullptr;
-                });
+    return walk(*this, className, [&](const ClassInfo& info) -> const std::function<void(Object&)>* {
+        return info.awake ? &info.awake : nullptr;
+    });
 }
 
 bool ClassRegistry::isKindOf(const std::string& className, const std::string& baseName) const {
@@ -79,7 +80,8 @@ std::vector<std::string> ClassRegistry::classNames() const {
     return names;
 }
 
-std::optional<Action> ClassRegistry::makeAction(const std::shared_ptr<Object>& target, const std::string& selector,
+std::optional<Action> ClassRegistry::makeAction(const std::shared_ptr<Object>& target,
+                                                const std::string& selector,
                                                 const std::string& className) const {
     if (!target)
         return std::nullopt;

@@ -51,19 +51,24 @@ public:
         explicit Registration(ClassInfo& info) : info_(info) {}
 
         template <class V> Registration& outlet(const std::string& name, std::shared_ptr<V> T::*member) {
-            info_.outlets[name] = setter<V>([member](T& self, const std::shared_ptr<V>& v) { self.*member = v; });
+            info_.outlets[name] =
+                setter<V>([member](T& self, const std::shared_ptr<V>& v) { self.*member = v; });
             return *this;
         }
         template <class V> Registration& outlet(const std::string& name, std::weak_ptr<V> T::*member) {
-            info_.outlets[name] = setter<V>([member](T& self, const std::shared_ptr<V>& v) { self.*member = v; });
-            return *this;
-        }
-        template <class V> Registration& outlet(const std::string& name, void (T::*method)(const std::shared_ptr<V>&)) {
-            info_.outlets[name] = setter<V>([method](T& self, const std::shared_ptr<V>& v) { (self.*method)(v); });
+            info_.outlets[name] =
+                setter<V>([member](T& self, const std::shared_ptr<V>& v) { self.*member = v; });
             return *this;
         }
         template <class V>
-        Registration& outlet(const std::string& name, std::function<void(T&, const std::shared_ptr<V>&)> set) {
+        Registration& outlet(const std::string& name, void (T::*method)(const std::shared_ptr<V>&)) {
+            info_.outlets[name] =
+                setter<V>([method](T& self, const std::shared_ptr<V>& v) { (self.*method)(v); });
+            return *this;
+        }
+        template <class V>
+        Registration& outlet(const std::string& name,
+                             std::function<void(T&, const std::shared_ptr<V>&)> set) {
             info_.outlets[name] = setter<V>(std::move(set));
             return *this;
         }
@@ -122,7 +127,9 @@ public:
         info.name = name;
         info.base = base;
         if constexpr (std::is_default_constructible_v<T>)
-            info.factory = [](CreationMode) { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+            info.factory = [](CreationMode) {
+                return std::static_pointer_cast<Object>(std::make_shared<T>());
+            };
         return Registration<T>(info);
     }
 

@@ -25,7 +25,8 @@ std::shared_ptr<Nib> Nib::load(const std::string& name, const std::string& bundl
 Nib::Nib(std::string name, std::string bundlePath, Value document)
     : name_(std::move(name)), bundlePath_(std::move(bundlePath)), document_(std::move(document)) {}
 
-std::vector<std::shared_ptr<Object>> Nib::instantiate(const std::shared_ptr<Object>& owner, SceneReport* report) {
+std::vector<std::shared_ptr<Object>> Nib::instantiate(const std::shared_ptr<Object>& owner,
+                                                      SceneReport* report) {
     SceneBuilder builder(name_, bundlePath_, report);
     if (owner)
         builder.addExisting("owner", owner, std::string(owner->className()));

@@ -42,7 +42,8 @@ std::shared_ptr<Object> SceneBuilder::object(const std::string& id) const {
     return it == byId_.end() ? nullptr : it->second.object;
 }
 
-std::optional<std::shared_ptr<Object>> SceneBuilder::create(const Value& description, std::string& className) {
+std::optional<std::shared_ptr<Object>> SceneBuilder::create(const Value& description,
+                                                            std::string& className) {
     if (!description.isObject()) {
         problem("an object description is not a JSON object");
         return std::nullopt;
@@ -142,7 +143,8 @@ std::shared_ptr<View> SceneBuilder::buildView(const Value& description, View* pa
             if (good)
                 layoutOf(container).addAnchored(view, a);
             else
-                problem("the anchor of " + className + " is not a list of \"left\", \"right\", \"top\", \"bottom\"");
+                problem("the anchor of " + className +
+                        " is not a list of \"left\", \"right\", \"top\", \"bottom\"");
         }
     } else if (description.find("anchor")) {
         problem("the root view " + className + " cannot be anchored: it takes its container's size");
@@ -183,7 +185,8 @@ void SceneBuilder::addConstraints(const std::shared_ptr<View>& view, const Value
         const Value* constantValue = c.find("constant");
         auto constant = constantValue ? scene::readNumber(*constantValue) : std::nullopt;
         if (!attribute || !constant) {
-            problem("a constraint of " + className + " needs a known \"attribute\" and a numeric \"constant\"");
+            problem("a constraint of " + className +
+                    " needs a known \"attribute\" and a numeric \"constant\"");
             continue;
         }
         if (!super) {
@@ -199,8 +202,9 @@ void SceneBuilder::addConstraints(const std::shared_ptr<View>& view, const Value
 }
 
 std::shared_ptr<Object> SceneBuilder::buildObject(const Value& description) {
-    const bool isView = description.isObject() &&
-                        (description.find("frame") || description.find("children") || description.find("anchor"));
+    const bool isView =
+        description.isObject() &&
+        (description.find("frame") || description.find("children") || description.find("anchor"));
     std::string className;
     if (isView || (description.isObject() && textAt(description, "class") &&
                    ClassRegistry::shared().isKindOf(*textAt(description, "class"), "View")))
@@ -219,7 +223,8 @@ std::shared_ptr<Object> SceneBuilder::buildObject(const Value& description) {
 
 // ---- connections ----------------------------------------------------------------------------
 
-const SceneBuilder::Entry* SceneBuilder::entry(const Value& connection, const char* key, const std::string& what) {
+const SceneBuilder::Entry* SceneBuilder::entry(const Value& connection, const char* key,
+                                               const std::string& what) {
     const std::string* id = textAt(connection, key);
     if (!id) {
         problem(what + " has no \"" + key + "\"");
@@ -250,12 +255,14 @@ void SceneBuilder::connectOutlet(const Value& c) {
         return;
     }
     if (report_)
-        report_->connections.push_back("outlet " + *textAt(c, "from") + "." + *name + " -> " + *textAt(c, "to"));
+        report_->connections.push_back("outlet " + *textAt(c, "from") + "." + *name + " -> " +
+                                       *textAt(c, "to"));
 }
 
 void SceneBuilder::connectAction(const Value& c) {
     const std::string* selector = textAt(c, "selector");
-    const std::string what = "the action " + (selector ? "\"" + *selector + "\"" : std::string("without a selector"));
+    const std::string what =
+        "the action " + (selector ? "\"" + *selector + "\"" : std::string("without a selector"));
     const Entry* from = entry(c, "from", what);
     const Entry* to = entry(c, "to", what);
     if (!selector || !from || !to)
@@ -281,12 +288,14 @@ void SceneBuilder::connectAction(const Value& c) {
     }
     control->addTarget(*action, event);
     if (report_)
-        report_->connections.push_back("action " + *textAt(c, "from") + " -> " + *textAt(c, "to") + " " + *selector);
+        report_->connections.push_back("action " + *textAt(c, "from") + " -> " + *textAt(c, "to") + " " +
+                                       *selector);
 }
 
 void SceneBuilder::connectSegue(const Value& c, const SegueMaker& segues) {
     const std::string* destination = textAt(c, "destination");
-    const std::string what = "the segue to " + (destination ? "\"" + *destination + "\"" : std::string("nowhere"));
+    const std::string what =
+        "the segue to " + (destination ? "\"" + *destination + "\"" : std::string("nowhere"));
     const Entry* from = entry(c, "from", what);
     if (!destination || !from)
         return;

@@ -29,7 +29,8 @@ public:
     SceneBuilder(std::string sceneName, std::string bundlePath, SceneReport* report);
 
     // An object that exists already (the scene's controller, a nib's owner), findable by id.
-    void addExisting(const std::string& id, const std::shared_ptr<Object>& object, const std::string& className);
+    void addExisting(const std::string& id, const std::shared_ptr<Object>& object,
+                     const std::string& className);
     // A view and its subtree, added to `parent` when given.
     std::shared_ptr<View> buildView(const Value& description, View* parent);
     // A top-level object of a nib: a view, or any registered object without view keys.
@@ -46,7 +47,8 @@ private:
         std::string className;
     };
     std::optional<std::shared_ptr<Object>> create(const Value& description, std::string& className);
-    void remember(const Value& description, const std::shared_ptr<Object>& object, const std::string& className);
+    void remember(const Value& description, const std::shared_ptr<Object>& object,
+                  const std::string& className);
     void applyProperties(Object& object, const Value& description);
     SceneLayout& layoutOf(View& container);
     void addConstraints(const std::shared_ptr<View>& view, const Value& list);

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-std::optional<Value> SceneFile::read(const std::string& bundlePath, const std::string& name, const char* suffix,
-                                     std::string& error) {
+std::optional<Value> SceneFile::read(const std::string& bundlePath, const std::string& name,
+                                     const char* suffix, std::string& error) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
         name.find("..") != std::string::npos) {
         error = "the scene file name \"" + name + "\" is not a plain name";

@@ -18,8 +18,8 @@ public:
 
     // Nothing, with `error` set, when the file is missing, too large or not a JSON object. Names
     // with a path separator or ".." are refused.
-    static std::optional<Value> read(const std::string& bundlePath, const std::string& name, const char* suffix,
-                                     std::string& error);
+    static std::optional<Value> read(const std::string& bundlePath, const std::string& name,
+                                     const char* suffix, std::string& error);
 };
 
 } // namespace platform

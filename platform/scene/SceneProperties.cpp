@@ -374,15 +374,16 @@ bool applyKnown(Object& object, Context& c) {
 
 } // namespace
 
-bool SceneProperties::apply(Object& object, const std::string& key, const Value& value, const std::string& bundlePath,
-                            std::string& error) {
+bool SceneProperties::apply(Object& object, const std::string& key, const Value& value,
+                            const std::string& bundlePath, std::string& error) {
     Context c{key, value, bundlePath};
     if (!applyKnown(object, c)) {
         error = "no property \"" + key + "\" on " + std::string(object.className());
         return false;
     }
     if (c.bad) {
-        error = "property \"" + key + "\" of " + std::string(object.className()) + " has a value of the wrong form";
+        error = "property \"" + key + "\" of " + std::string(object.className()) +
+                " has a value of the wrong form";
         return false;
     }
     return true;

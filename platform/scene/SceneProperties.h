@@ -13,8 +13,8 @@ class Object;
 class SceneProperties {
 public:
     // Applies one property; false with `error` set for an unknown key or a value of the wrong form.
-    static bool apply(Object& object, const std::string& key, const Value& value, const std::string& bundlePath,
-                      std::string& error);
+    static bool apply(Object& object, const std::string& key, const Value& value,
+                      const std::string& bundlePath, std::string& error);
 };
 
 } // namespace platform

@@ -63,7 +63,8 @@ std::vector<std::string> Storyboard::sceneIdentifiers() const {
     return ids;
 }
 
-std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController(const std::shared_ptr<SceneReport>& report) {
+std::shared_ptr<ViewController>
+Storyboard::instantiateInitialViewController(const std::shared_ptr<SceneReport>& report) {
     if (initial_.empty()) {
         note(report.get(), "storyboard " + name_ + ": no initial scene");
         return nullptr;
@@ -71,8 +72,9 @@ std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController(con
     return instantiateViewController(initial_, report);
 }
 
-std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std::string& identifier,
-                                                                      const std::shared_ptr<SceneReport>& report) {
+std::shared_ptr<ViewController>
+Storyboard::instantiateViewController(const std::string& identifier,
+                                      const std::shared_ptr<SceneReport>& report) {
     auto it = scenes_.find(identifier);
     if (it == scenes_.end()) {
         note(report.get(), "storyboard " + name_ + ": no scene \"" + identifier + "\"");
@@ -91,7 +93,7 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std:
         ClassRegistry::shared().create(controllerClass, CreationMode::FromArchive));
     if (!controller) {
         note(report.get(), "scene " + sceneName + ": the controller class \"" + controllerClass +
-                         "\" is not a registered view controller");
+                               "\" is not a registered view controller");
         return nullptr;
     }
     SceneBuilder properties(sceneName, bundlePath_, report.get());
@@ -105,12 +107,13 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std:
     // The controller keeps its storyboard (data only, so no cycle). The report hears the first
     // load of the view only.
     auto self = std::static_pointer_cast<Storyboard>(shared_from_this());
-    controller->setViewLoader([self, identifier, controllerClass,
-                               firstReport = std::shared_ptr<SceneReport>(report)](ViewController& c) mutable {
-        auto r = std::move(firstReport);
-        firstReport.reset();
-        return self->buildView(c, identifier, controllerClass, r.get());
-    });
+    controller->setViewLoader(
+        [self, identifier, controllerClass,
+         firstReport = std::shared_ptr<SceneReport>(report)](ViewController& c) mutable {
+            auto r = std::move(firstReport);
+            firstReport.reset();
+            return self->buildView(c, identifier, controllerClass, r.get());
+        });
     if (const auto* awake = ClassRegistry::shared().awake(controllerClass))
         (*awake)(*controller);
     return controller;
@@ -136,26 +139,26 @@ std::shared_ptr<View> Storyboard::buildView(ViewController& controller, const st
 
     auto self = std::static_pointer_cast<Storyboard>(shared_from_this());
     std::weak_ptr<ViewController> source = std::static_pointer_cast<ViewController>(controllerObject);
-    builder.connect(scene.find("connections"),
-                    [self, source](const std::string& destination,
-                                   const std::string& segueId) -> std::optional<Action> {
-                        auto from = source.lock();
-                        if (!from || !self->scenes_.count(destination))
-                            return std::nullopt;
-                        return Action{from, from.get(), "segue:" + destination,
-                                      [self, destination, segueId](Object& target, Object* sender) {
-                                          auto& origin = static_cast<ViewController&>(target);
-                                          auto next = self->instantiateViewController(destination);
-                                          if (!next)
-                                              return;
-                                          origin.prepareForSegue(segueId, *next, sender);
-                                          if (auto nav = origin.navigationController())
-                                              nav->pushViewController(next, true);
-                                          else
-                                              log::write("scene " + self->name_ + "/" + destination +
-                                                         ": a push segue needs a navigation controller");
-                                      }};
-                    });
+    builder.connect(
+        scene.find("connections"),
+        [self, source](const std::string& destination, const std::string& segueId) -> std::optional<Action> {
+            auto from = source.lock();
+            if (!from || !self->scenes_.count(destination))
+                return std::nullopt;
+            return Action{from, from.get(), "segue:" + destination,
+                          [self, destination, segueId](Object& target, Object* sender) {
+                              auto& origin = static_cast<ViewController&>(target);
+                              auto next = self->instantiateViewController(destination);
+                              if (!next)
+                                  return;
+                              origin.prepareForSegue(segueId, *next, sender);
+                              if (auto nav = origin.navigationController())
+                                  nav->pushViewController(next, true);
+                              else
+                                  log::write("scene " + self->name_ + "/" + destination +
+                                             ": a push segue needs a navigation controller");
+                          }};
+        });
     builder.awakeAll();
     return view;
 }

@@ -2,8 +2,8 @@
 // A storyboard: the scene file "<name>.storyboard.json" of a bundle folder, with scenes by
 // identifier and an initial scene. Instantiating a scene makes its controller (from the file);
 // the controller's view tree is built when the view is first used, with every connection made
-// before viewDidLoad runs; the controller keeps the storyboard for that. Push segues instantiate their destination scene and push it onto the
-// source controller's navigation controller.
+// before viewDidLoad runs; the controller keeps the storyboard for that. Push segues instantiate their
+// destination scene and push it onto the source controller's navigation controller.
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -34,9 +34,11 @@ public:
 
     // Nothing, with a log line, for an unknown identifier or a controller class that cannot be made.
     // The report (when given) also collects the problems of the view tree when the view loads.
-    std::shared_ptr<ViewController> instantiateViewController(const std::string& identifier,
-                                                              const std::shared_ptr<SceneReport>& report = nullptr);
-    std::shared_ptr<ViewController> instantiateInitialViewController(const std::shared_ptr<SceneReport>& report = nullptr);
+    std::shared_ptr<ViewController>
+    instantiateViewController(const std::string& identifier,
+                              const std::shared_ptr<SceneReport>& report = nullptr);
+    std::shared_ptr<ViewController>
+    instantiateInitialViewController(const std::shared_ptr<SceneReport>& report = nullptr);
 
 private:
     std::shared_ptr<View> buildView(ViewController& controller, const std::string& identifier,

@@ -33,7 +33,8 @@ Color colorFor(const AlertAction& action) {
 
 } // namespace
 
-AlertController::AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style)
+AlertController::AlertController(std::optional<std::string> title, std::optional<std::string> message,
+                                 Style style)
     : title_(std::move(title)), message_(std::move(message)), style_(style) {
     setModalPresentationStyle(PresentationStyle::Custom);
 }
@@ -139,7 +140,7 @@ void AlertController::rebuild() {
         button->setTitle(action->title());
         button->setTitleColor(colorFor(*action));
         button->titleLabel()->setFont(action->style() == AlertAction::Style::Cancel ? Font::boldSystem(17)
-                                                                                   : Font::system(17));
+                                                                                    : Font::system(17));
         button->setEnabled(action->isEnabled());
         if (sideBySide)
             button->setFrame({i * kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight});

@@ -30,9 +30,10 @@ public:
     static constexpr double kBoxWidth = 270;
     static constexpr double kButtonHeight = 44;
 
-    AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style = Style::Alert);
-    static std::shared_ptr<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
-                                                 Style style = Style::Alert) {
+    AlertController(std::optional<std::string> title, std::optional<std::string> message,
+                    Style style = Style::Alert);
+    static std::shared_ptr<AlertController>
+    make(std::optional<std::string> title, std::optional<std::string> message, Style style = Style::Alert) {
         return std::make_shared<AlertController>(std::move(title), std::move(message), style);
     }
     std::string_view className() const override { return "AlertController"; }

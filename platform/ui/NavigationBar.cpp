@@ -56,9 +56,10 @@ NavigationBar::Slot NavigationBar::makeSlot(const std::shared_ptr<BarButtonItem>
         const Rect f = button->frame();
         button->setFrame({0, 0, std::max(f.width(), kHeight), kHeight});
         std::weak_ptr<BarButtonItem> weakItem = item;
-        button->addTarget(Action{item, item.get(), "sendAction",
-                                 [](Object& target, Object*) { static_cast<BarButtonItem&>(target).sendAction(); }},
-                          ControlEventTouchUpInside);
+        button->addTarget(
+            Action{item, item.get(), "sendAction",
+                   [](Object& target, Object*) { static_cast<BarButtonItem&>(target).sendAction(); }},
+            ControlEventTouchUpInside);
         s.content = button;
     }
     s.slot->addSubview(s.content);

@@ -30,7 +30,8 @@ private:
 
 NavigationController::NavigationController() = default;
 
-NavigationController::NavigationController(std::shared_ptr<ViewController> root) : pendingRoot_(std::move(root)) {}
+NavigationController::NavigationController(std::shared_ptr<ViewController> root)
+    : pendingRoot_(std::move(root)) {}
 
 void NavigationController::adoptRoot() {
     if (!pendingRoot_)
@@ -161,7 +162,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& inc
         Scheduler::main().post(finish);
 }
 
-void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
+void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,
+                                              bool animated) {
     adoptRoot();
     if (!controller || controller.get() == this || controller->parentViewController() ||
         controller->presentingViewController()) {

@@ -52,8 +52,8 @@ private:
     void adoptRoot();
     bool isShowing() const;
     void showOnTop(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<View>& below);
-    void transition(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,
-                    bool animated);
+    void transition(const std::shared_ptr<ViewController>& incoming,
+                    const std::shared_ptr<ViewController>& outgoing, bool animated);
 
     std::shared_ptr<ViewController> pendingRoot_;
     std::shared_ptr<NavigationBar> bar_;

@@ -58,9 +58,10 @@ void TableView::reloadData() {
 
     auto source = dataSource_.lock();
     const int sections =
-        source ? std::max(0, callOptional(source.get(), &TableViewDataSource::numberOfSectionsInTableView, *this)
-                                 .value_or(1))
-               : 0;
+        source
+            ? std::max(0, callOptional(source.get(), &TableViewDataSource::numberOfSectionsInTableView, *this)
+                              .value_or(1))
+            : 0;
     for (int s = 0; s < sections; ++s)
         rows_.push_back(std::max(0, source->numberOfRowsInSection(*this, s)));
 

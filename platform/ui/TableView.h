@@ -34,7 +34,8 @@ struct IndexPath {
 class TableViewDataSource : public OptionalMethods {
 public:
     virtual int numberOfRowsInSection(TableView& table, int section) = 0;
-    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table,
+                                                                 const IndexPath& indexPath) = 0;
     virtual int numberOfSectionsInTableView(TableView&) {
         notImplemented();
         return 1;
@@ -90,7 +91,8 @@ public:
 
     void registerCell(const std::string& reuseIdentifier, CellMaker maker);
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier);
-    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier,
+                                                       const IndexPath& indexPath);
 
     // By code: no delegate call.
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);

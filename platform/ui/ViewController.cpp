@@ -35,7 +35,9 @@ public:
         for (auto c = controller_; c; c = c->presentedViewController())
             c->viewWillTransitionToSize(size);
     }
-    bool prefersStatusBarHidden() override { return controller_->frontController()->prefersStatusBarHidden(); }
+    bool prefersStatusBarHidden() override {
+        return controller_->frontController()->prefersStatusBarHidden();
+    }
 
     const std::shared_ptr<ViewController>& controller() const { return controller_; }
 
@@ -324,7 +326,8 @@ void ViewController::viewWillTransitionToSize(Size size) {
         child->viewWillTransitionToSize(size);
 }
 
-void ViewController::setRootViewController(Window& window, const std::shared_ptr<ViewController>& controller) {
+void ViewController::setRootViewController(Window& window,
+                                           const std::shared_ptr<ViewController>& controller) {
     if (auto current = rootViewController(window); current == controller)
         return;
     window.setRoot(controller ? std::make_shared<RootSlot>(controller) : nullptr);

@@ -14,7 +14,8 @@ namespace platform::testkit {
 namespace {
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 } // namespace
@@ -54,10 +55,12 @@ SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
         if (entry.find('/') != std::string::npos)
             continue;
         if (endsWith(entry, SceneFile::kStoryboardSuffix)) {
-            const std::string name = entry.substr(0, entry.size() - std::string(SceneFile::kStoryboardSuffix).size());
+            const std::string name =
+                entry.substr(0, entry.size() - std::string(SceneFile::kStoryboardSuffix).size());
             SceneReport fileReport;
             auto storyboard = Storyboard::load(name, bundlePath, &fileReport);
-            check.fileProblems.insert(check.fileProblems.end(), fileReport.problems.begin(), fileReport.problems.end());
+            check.fileProblems.insert(check.fileProblems.end(), fileReport.problems.begin(),
+                                      fileReport.problems.end());
             if (!storyboard)
                 continue;
             for (const auto& id : storyboard->sceneIdentifiers()) {
@@ -67,7 +70,8 @@ SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
                 check.scenes[name + "/" + id] = *report;
             }
         } else if (endsWith(entry, SceneFile::kNibSuffix)) {
-            const std::string name = entry.substr(0, entry.size() - std::string(SceneFile::kNibSuffix).size());
+            const std::string name =
+                entry.substr(0, entry.size() - std::string(SceneFile::kNibSuffix).size());
             SceneReport report;
             if (auto nib = Nib::load(name, bundlePath, &report))
                 nib->instantiate(nullptr, &report);

@@ -61,7 +61,8 @@ void ControllerDriver::waitForTransitions() {
     UiDriver().advance(ViewController::kTransitionDuration);
 }
 
-bool ControllerDriver::tapAlertAction(const std::shared_ptr<AlertController>& alert, const std::string& title) {
+bool ControllerDriver::tapAlertAction(const std::shared_ptr<AlertController>& alert,
+                                      const std::string& title) {
     if (!alert)
         return false;
     for (const auto& action : alert->actions())
@@ -112,8 +113,8 @@ std::vector<std::string> ControllerDriver::visibleRowTexts(TableView& table) {
         table.reloadData();
     std::vector<std::string> texts;
     for (const auto& cell : table.visibleCells()) {
-        auto labels = UiDriver().findAll([](const View& v) { return dynamic_cast<const Label*>(&v) != nullptr; },
-                                         cell);
+        auto labels =
+            UiDriver().findAll([](const View& v) { return dynamic_cast<const Label*>(&v) != nullptr; }, cell);
         texts.push_back(labels.empty() ? std::string() : UiDriver::textOf(*labels.front()));
     }
     return texts;

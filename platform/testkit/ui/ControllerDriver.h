@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<ViewController> topController(const Window& window);
     // Every alert presented in any window, front-most window first; with a title, only those.
     static std::vector<std::shared_ptr<AlertController>> presentedAlerts();
-    static std::shared_ptr<AlertController> presentedAlert(const std::optional<std::string>& title = std::nullopt);
+    static std::shared_ptr<AlertController>
+    presentedAlert(const std::optional<std::string>& title = std::nullopt);
 
     // Taps the button of the action with that title and waits for the alert to go (the
     // transition), so the handler has run on return. False when there is no such action.

@@ -50,7 +50,8 @@ public:
 
     void viewDidLoad() override { outletSetAtViewDidLoad = loginView != nullptr; }
     void regist() { ++registrations; }
-    void prepareForSegue(const std::string& identifier, platform::ViewController&, platform::Object*) override {
+    void prepareForSegue(const std::string& identifier, platform::ViewController&,
+                         platform::Object*) override {
         segue = identifier;
     }
 };

@@ -90,7 +90,8 @@ TEST_F(SceneTest, AnchoredViewsFollowTheActualScreen) {
     game->setFrame(Screen::main().bounds());
     auto host = showHost();
     ui.layout();
-    auto corner = testkit::UiDriver().findAll([](const View& v) { return v.frame().width() == 60; }, host->view());
+    auto corner =
+        testkit::UiDriver().findAll([](const View& v) { return v.frame().width() == 60; }, host->view());
     ASSERT_EQ(corner.size(), 1u);
     EXPECT_EQ(corner[0]->frame(), (Rect{354, 0, 60, 60}));
     EXPECT_EQ(host->view()->frame(), (Rect{0, 0, 414, 736}));
@@ -99,7 +100,10 @@ TEST_F(SceneTest, AnchoredViewsFollowTheActualScreen) {
 TEST_F(SceneTest, APushSeguePushesTheDestinationSceneOntoTheNavigationController) {
     auto host = showHost();
     auto button = testkit::UiDriver().findAll(
-        [](const View& v) { return v.frame() == Rect{0, 600, 100, 40}; }, host->view());
+        [](const View& v) {
+            return v.frame() == Rect{0, 600, 100, 40};
+        },
+        host->view());
     ASSERT_EQ(button.size(), 1u);
     ui.tap(button[0]);
     ui.advance(ViewController::kTransitionDuration);
@@ -148,13 +152,13 @@ TEST_F(SceneTest, BrokenFilesAreClearErrorsAndTheRestStillLoads) {
             all += p + "\n";
         return all;
     }();
-    for (const char* expected : {"no registered class \"NoSuchView\"", "names \"ghost\", which is not an object",
-                                 "the outlet TestHost.loginView cannot hold a Label",
-                                 "class TestHost has no outlet \"noSuchOutlet\"",
-                                 "class TestHost has no action \"noSuchAction:\"", "which is not a control",
-                                 "the segue to \"Missing\" cannot be made", "no property \"colour\" on Label",
-                                 "property \"text\" of Label has a value of the wrong form",
-                                 "the frame of Label is not [x, y, width, height]", "has no \"kind\""})
+    for (const char* expected :
+         {"no registered class \"NoSuchView\"", "names \"ghost\", which is not an object",
+          "the outlet TestHost.loginView cannot hold a Label",
+          "class TestHost has no outlet \"noSuchOutlet\"", "class TestHost has no action \"noSuchAction:\"",
+          "which is not a control", "the segue to \"Missing\" cannot be made",
+          "no property \"colour\" on Label", "property \"text\" of Label has a value of the wrong form",
+          "the frame of Label is not [x, y, width, height]", "has no \"kind\""})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 

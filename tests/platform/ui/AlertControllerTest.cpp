@@ -42,7 +42,8 @@ TEST_F(ControllerFixture, TheAlertCoversTheWindowAndTakesOneTapOnly) {
 
     auto alert = AlertController::make("添加新小号", std::nullopt);
     int cancels = 0;
-    auto cancel = AlertAction::make("取消", AlertAction::Style::Destructive, [&](AlertAction&) { ++cancels; });
+    auto cancel =
+        AlertAction::make("取消", AlertAction::Style::Destructive, [&](AlertAction&) { ++cancels; });
     alert->addAction(cancel);
     alert->addAction(AlertAction::make("确认", AlertAction::Style::Default));
     root->presentViewController(alert, false);

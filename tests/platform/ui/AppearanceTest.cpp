@@ -66,8 +66,8 @@ TEST_F(ControllerFixture, ChildControllersShareTheirParentsCallbacksWhileTheirVi
 
     root->presentViewController(host, false);
     ui.settle();
-    EXPECT_EQ(log.take(), (Calls{"host willAppear", "notice willAppear", "root willDisappear", "host didAppear",
-                                 "notice didAppear", "root didDisappear"}));
+    EXPECT_EQ(log.take(), (Calls{"host willAppear", "notice willAppear", "root willDisappear",
+                                 "host didAppear", "notice didAppear", "root didDisappear"}));
 
     notice->removeFromParentViewController();
     EXPECT_EQ(notice->parentViewController(), nullptr);

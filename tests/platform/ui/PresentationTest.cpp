@@ -106,7 +106,8 @@ TEST_F(ControllerFixture, DismissingFromAPushedPageClosesTheWholePresentedStack)
 
     EXPECT_TRUE(done);
     EXPECT_EQ(nav->view()->window(), nullptr);
-    EXPECT_EQ(log.take(), (Calls{"page willDisappear", "root willAppear", "page didDisappear", "root didAppear"}));
+    EXPECT_EQ(log.take(),
+              (Calls{"page willDisappear", "root willAppear", "page didDisappear", "root didAppear"}));
 
     // The stack is gone: popping it or dismissing it again is harmless.
     EXPECT_EQ(nav->popViewController(false), page);
@@ -129,7 +130,8 @@ TEST_F(ControllerFixture, DismissingOnThePresenterTakesEveryLevelAboveIt) {
     root->dismissViewController(false);
     ui.settle();
     // The first level was covered already: it hears nothing more.
-    EXPECT_EQ(log.take(), (Calls{"second willDisappear", "root willAppear", "second didDisappear", "root didAppear"}));
+    EXPECT_EQ(log.take(),
+              (Calls{"second willDisappear", "root willAppear", "second didDisappear", "root didAppear"}));
     EXPECT_EQ(first->view()->window(), nullptr);
     EXPECT_EQ(second->view()->window(), nullptr);
     EXPECT_EQ(first->presentedViewController(), nullptr);
