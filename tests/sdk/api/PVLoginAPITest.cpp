@@ -347,18 +347,18 @@ TEST_F(PVLoginAPITest, SubAccountListCallsOnlyOnAnAcceptedReply) {
     struct Case {
         const char* what;
         Answer answer;
-        Value reply;
         int successes;
+        Value reply;
         std::size_t count;
     };
     const Case cases[] = {
-        {"two sub-accounts", Answer::Accepted, two, 1, 2},
-        {"empty list", Answer::Accepted, Dictionary{{"code", "1"}, {"data", Array{}}}, 1, 0},
-        {"no data", Answer::Accepted, Dictionary{{"code", "1"}}, 1, 0},
-        {"refused", Answer::Refused, Dictionary{{"code", "0"}, {"data", Array{}}}, 0, 0},
-        {"numeric code", Answer::Refused, Dictionary{{"code", 1}, {"data", Array{}}}, 0, 0},
-        {"undecodable", Answer::Undecodable, Value(), 0, 0},
-        {"unreachable", Answer::Unreachable, Value(), 0, 0},
+        {"two sub-accounts", Answer::Accepted, 1, two, 2},
+        {"empty list", Answer::Accepted, 1, Dictionary{{"code", "1"}, {"data", Array{}}}, 0},
+        {"no data", Answer::Accepted, 1, Dictionary{{"code", "1"}}, 0},
+        {"refused", Answer::Refused, 0, Dictionary{{"code", "0"}, {"data", Array{}}}, 0},
+        {"numeric code", Answer::Refused, 0, Dictionary{{"code", 1}, {"data", Array{}}}, 0},
+        {"undecodable", Answer::Undecodable, 0, Value(), 0},
+        {"unreachable", Answer::Unreachable, 0, Value(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -311,43 +311,43 @@ TEST_F(PVPayAPITest, PayWaysWalkStopsAtTheFirstWayOfKindTwo) {
     struct Case {
         const char* what;
         Answer answer;
+        int failures;
         Value reply;
         std::vector<ReplyText> successes;
-        int failures;
     };
     auto ways = [](Array data) { return Value(Dictionary{{"code", "1"}, {"data", std::move(data)}}); };
     const Case cases[] = {
         {"1, 2, 2: the first 2",
          Answer::Accepted,
+         0,
          ways({Dictionary{{"z", "1"}, {"d", "one"}}, Dictionary{{"z", "2"}, {"d", "first"}},
                Dictionary{{"z", "2"}, {"d", "second"}}}),
-         {std::string("first")},
-         0},
+         {std::string("first")}},
         {"numbers and leading digits count",
          Answer::Accepted,
+         0,
          ways({Dictionary{{"z", "12"}, {"d", "no"}}, Dictionary{{"z", 2}, {"d", 77}}}),
-         {std::string("77")},
-         0},
+         {std::string("77")}},
         {"text with trailing words",
          Answer::Accepted,
+         0,
          ways({Dictionary{{"z", " 2x"}, {"d", "yes"}}}),
-         {std::string("yes")},
-         0},
-        {"no kind two", Answer::Accepted, ways({Dictionary{{"z", "1"}}, Dictionary{{"z", "abc"}}}), {}, 0},
-        {"empty list", Answer::Accepted, ways({}), {}, 0},
+         {std::string("yes")}},
+        {"no kind two", Answer::Accepted, 0, ways({Dictionary{{"z", "1"}}, Dictionary{{"z", "abc"}}}), {}},
+        {"empty list", Answer::Accepted, 0, ways({}), {}},
         {"elements that are not objects are skipped",
          Answer::Accepted,
+         0,
          ways({"2", Dictionary{{"z", "2"}, {"d", "obj"}}}),
-         {std::string("obj")},
-         0},
+         {std::string("obj")}},
         {"data not a list",
          Answer::Accepted,
+         0,
          Dictionary{{"code", "1"}, {"data", Dictionary{{"z", "2"}}}},
-         {},
-         0},
-        {"refused", Answer::Refused, Dictionary{{"code", 1}, {"msg", "no"}}, {}, 1},
-        {"undecodable", Answer::Undecodable, Value(), {}, 1},
-        {"unreachable", Answer::Unreachable, Value(), {}, 1},
+         {}},
+        {"refused", Answer::Refused, 1, Dictionary{{"code", 1}, {"msg", "no"}}, {}},
+        {"undecodable", Answer::Undecodable, 1, Value(), {}},
+        {"unreachable", Answer::Unreachable, 1, Value(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
