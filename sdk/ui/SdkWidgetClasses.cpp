@@ -2,6 +2,7 @@
 
 #include "platform/scene/ClassRegistry.h"
 #include "sdk/ui/DMNImageTitleBtn.h"
+#include "sdk/ui/PVBaseVC.h"
 #include "sdk/ui/PVProgressDP.h"
 
 namespace SdkWidgetClasses {
@@ -16,6 +17,8 @@ void registerClasses() {
             return std::make_shared<PVProgressDP>(platform::Rect());
         })
         .awake(&PVProgressDP::setup);
+    // So that the screens' scenes may name "PVBaseVC" as their registered base.
+    registry.add<PVBaseVC>("PVBaseVC", "ViewController");
 }
 
 } // namespace SdkWidgetClasses

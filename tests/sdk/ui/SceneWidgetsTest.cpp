@@ -2,9 +2,16 @@
 // and the loading ring built from the file's frame.
 
 #include "platform/scene/Nib.h"
+#include "platform/scene/Storyboard.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/TempAppEnvironment.h"
+#include "platform/testkit/ui/UiDriver.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "sdk/ui/DMNImageTitleBtn.h"
+#include "sdk/ui/PVBaseVC.h"
 #include "sdk/ui/PVProgressDP.h"
 #include "sdk/ui/SdkWidgetClasses.h"
 
@@ -36,6 +43,18 @@ const char* const kPanelNib = R"({
   ]
 })";
 
+const char* const kScreenStoryboard = R"({
+  "initialScene": "base",
+  "scenes": [
+    {"identifier": "base",
+     "controller": {"class": "PVBaseVC", "id": "screen",
+                    "view": {"class": "View", "frame": [0, 0, 375, 667], "children": [
+                      {"class": "TextField", "id": "field", "frame": [20, 100, 200, 30]}
+                    ]}},
+     "connections": [{"kind": "outlet", "from": "field", "name": "delegate", "to": "screen"}]}
+  ]
+})";
+
 class SceneWidgetsTest : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
@@ -43,6 +62,7 @@ protected:
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
         env_->writeBundleFile("por_user.png", pngHeader(30, 30));
         env_->writeBundleFile("Panel.nib.json", kPanelNib);
+        env_->writeBundleFile("Screen.storyboard.json", kScreenStoryboard);
         SdkWidgetClasses::registerClasses();
     }
     void TearDown() override {
@@ -90,6 +110,26 @@ TEST_F(SceneWidgetsTest, LoadingRingFromASceneIsBuiltFromTheFilesFrame) {
     platform::testkit::advance(0.4);
     EXPECT_EQ(progress->label()->text(), "正在注册..");
     progress->dismiss();
+}
+
+TEST_F(SceneWidgetsTest, AScreenFromAStoryboardIsTheDelegateOfItsFields) {
+    auto storyboard = platform::Storyboard::load("Screen", env_->bundlePath());
+    ASSERT_TRUE(storyboard);
+    auto screen = std::dynamic_pointer_cast<PVBaseVC>(storyboard->instantiateInitialViewController());
+    ASSERT_TRUE(screen);
+    auto window = std::make_shared<platform::Window>(Rect(0, 0, 375, 667));
+    platform::ViewController::setRootViewController(*window, screen);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(screen->navigationItem()->leftBarButtonItem()); // viewDidLoad made the back item
+
+    auto field = std::dynamic_pointer_cast<platform::TextField>(screen->view()->subviews().at(0));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->delegate().get(), static_cast<platform::TextFieldDelegate*>(screen.get()));
+    platform::testkit::UiDriver ui;
+    ui.type(field, "abc");
+    ui.pressReturn(field);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "abc");
 }
 
 } // namespace
