@@ -207,6 +207,16 @@ TEST_F(ShellTest, WebViewInADrawnWindowGetsTheClickThatLandsOnIt) {
     EXPECT_EQ(shell->placedWebViews(), 0u);
 }
 
+TEST_F(ShellTest, WindowTakesTheConfiguredScreenSizeAndOrientation) {
+    ShellOptions options;
+    options.portraitSize = {414, 896};
+    options.landscape = true;
+    openShell(options);
+    EXPECT_EQ(Screen::main().bounds(), (Rect{0, 0, 896, 414}));
+    EXPECT_EQ(gtk_widget_get_allocated_width(shell->window()), 896);
+    EXPECT_EQ(gtk_widget_get_allocated_height(shell->window()), 414);
+}
+
 TEST_F(ShellTest, SnapshotsOnDemandPictureTheScreen) {
     const std::string folder = ::testing::TempDir() + "shell-shots";
     std::filesystem::remove_all(folder);
