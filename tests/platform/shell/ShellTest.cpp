@@ -20,7 +20,9 @@
 #include "XTestInput.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,6 +65,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
         alarm(kHardTimeoutSeconds);
+        lockDisplay();
         ProcessScope::reset();
         Scheduler::main().attachToGLibMainLoop();
         game = std::make_shared<Window>(Screen::main().bounds());
@@ -74,7 +77,22 @@ protected:
         game.reset();
         waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let GTK settle
         ProcessScope::reset();
+        if (displayLock_ >= 0)
+            close(displayLock_); // releases the lock
         alarm(0);
+    }
+
+    // Clicks go to whatever window lies at a point of the display, so the shell tests of all the
+    // test processes that share one display take turns.
+    void lockDisplay() {
+        std::string name = std::getenv("DISPLAY");
+        for (char& c : name)
+            if (c == '/' || c == ':' || c == '.')
+                c = '_';
+        const auto path = std::filesystem::temp_directory_path() / ("gh-shell-display" + name + ".lock");
+        displayLock_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        ASSERT_GE(displayLock_, 0) << path;
+        ASSERT_EQ(flock(displayLock_, LOCK_EX), 0);
     }
 
     static bool waitUntil(const std::function<bool()>& done,
@@ -100,6 +118,7 @@ protected:
 
     std::shared_ptr<Window> game;
     std::unique_ptr<DesktopShell> shell;
+    int displayLock_ = -1;
 };
 
 TEST_F(ShellTest, PointerClickOnADrawnButtonReachesItsAction) {
@@ -225,6 +244,7 @@ TEST_F(ShellTest, SnapshotsOnDemandPictureTheScreen) {
     options.snapshotFolder = folder;
     openShell(options);
 
+    click({5, 5}); // keys go to the window under the pointer
     shelltest::key("F12");
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/screen-1.png"); }));
     kill(getpid(), SIGUSR1);
