@@ -199,8 +199,9 @@ struct DesktopShell::Impl {
             s->seen = false;
         std::vector<std::unique_ptr<WebSlot>> ordered;
         for (const auto& e : externals) {
-            auto it = std::find_if(slots.begin(), slots.end(),
-                                   [&](const auto& s) { return s && s->key == e.view.get(); });
+            auto it = std::find_if(slots.begin(), slots.end(), [&](const auto& s) {
+                return s && s->key == e.view.get() && !s->view.expired();
+            });
             if (it == slots.end())
                 continue;
             WebSlot& s = **it;
