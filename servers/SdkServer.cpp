@@ -44,6 +44,7 @@ struct SdkServer::Impl {
     std::condition_variable released;
     bool stopping = false;
     std::map<std::string, Handler> handlers;
+    static constexpr std::size_t receivedLimit = 256;
     std::vector<SdkServerRequest> received;
 
     // Waits up to the given time; false when the server stops meanwhile.
@@ -66,6 +67,9 @@ struct SdkServer::Impl {
         Handler handler;
         {
             std::lock_guard lock(mutex);
+            // Only the most recent requests are kept: they carry passwords, and a local run is long.
+            if (received.size() >= receivedLimit)
+                received.erase(received.begin());
             received.push_back(request);
             if (auto it = handlers.find(request.path); it != handlers.end())
                 handler = it->second;

@@ -57,6 +57,7 @@ public:
     // Registers (or replaces) the handler of a path. Thread-safe.
     void on(const std::string& path, Handler handler);
 
+    // The most recent requests (at most 256), oldest first.
     std::vector<SdkServerRequest> received() const;
     // The last request that reached the path.
     std::optional<SdkServerRequest> lastRequest(const std::string& path) const;
