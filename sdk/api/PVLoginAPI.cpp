@@ -14,16 +14,11 @@ using platform::Dictionary;
 using platform::Value;
 using Reply = std::optional<platform::Value>;
 using SdkRequest::field;
+using SdkRequest::post;
 
 namespace PVLoginAPI {
 
 namespace {
-
-void post(std::string_view path, const Dictionary& fields, SdkTransport::Success onReply,
-          SdkTransport::Failure onFailure) {
-    NetWorkManager::sharedInstance()->POST(SdkRequest::urlForPath(path), fields, std::move(onReply),
-                                           std::move(onFailure));
-}
 
 // The reply handling shared by the two sign-ups and the SMS code: refusal and no reply both give
 // the reply's "d" (absent when there is no reply).

@@ -13,16 +13,11 @@ using platform::Dictionary;
 using platform::Value;
 using Reply = std::optional<platform::Value>;
 using SdkRequest::field;
+using SdkRequest::post;
 
 namespace PVPayAPI {
 
 namespace {
-
-void post(std::string_view path, const Dictionary& fields, SdkTransport::Success onReply,
-          SdkTransport::Failure onFailure) {
-    NetWorkManager::sharedInstance()->POST(SdkRequest::urlForPath(path), fields, std::move(onReply),
-                                           std::move(onFailure));
-}
 
 struct OrderValues {
     const Text& money;

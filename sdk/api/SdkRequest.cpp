@@ -1,6 +1,7 @@
 #include "sdk/api/SdkRequest.h"
 
 #include "platform/foundation/DeviceInfo.h"
+#include "sdk/core/NetWorkManager.h"
 #include "sdk/core/SdkServerAddress.h"
 #include "sdk/ui/DMNMessage.h"
 
@@ -14,6 +15,12 @@ std::optional<platform::Value> field(const std::optional<std::string>& text) {
 
 std::string urlForPath(std::string_view path) {
     return SdkServerAddress::current().apiRoot() + std::string(path);
+}
+
+void post(std::string_view path, const platform::Dictionary& fields, SdkTransport::Success onReply,
+          SdkTransport::Failure onFailure) {
+    NetWorkManager::sharedInstance()->POST(urlForPath(path), fields, std::move(onReply),
+                                           std::move(onFailure));
 }
 
 std::string advertisingIdentifier() {

@@ -3,6 +3,7 @@
 // field values taken from the shared store, the reply status test and the toast after a failure.
 
 #include "platform/foundation/Value.h"
+#include "sdk/core/SdkTransport.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ std::optional<platform::Value> field(const std::optional<std::string>& text);
 
 // The API root of the current settings followed directly by the path.
 std::string urlForPath(std::string_view path);
+
+// Posts coded fields to the path through the main SDK transport.
+void post(std::string_view path, const platform::Dictionary& fields, SdkTransport::Success onReply,
+          SdkTransport::Failure onFailure);
 
 // The device's advertising identifier in its UUID text form.
 std::string advertisingIdentifier();
