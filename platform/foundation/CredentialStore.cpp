@@ -1,11 +1,12 @@
 #include "platform/foundation/CredentialStore.h"
 
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StoreFile.h"
 
 namespace platform {
 
@@ -24,7 +25,6 @@ Standard& standardState() {
     return *s;
 }
 
-
 } // namespace
 
 std::shared_ptr<CredentialStore> CredentialStore::standard() {
@@ -42,28 +42,13 @@ std::shared_ptr<CredentialStore> CredentialStore::standard() {
 
 CredentialStore::CredentialStore(std::string path) : path_(std::move(path)) {}
 
-// Log lines name the file and the failure, never an item's value.
 void CredentialStore::loadLocked() const {
     if (loaded_)
         return;
     loaded_ = true;
-    auto file = AtomicFile::read(path_);
-    if (file.status == AtomicFile::ReadStatus::Missing)
-        return;
-    std::string error = file.error;
-    std::optional<Value> value;
-    if (file.status == AtomicFile::ReadStatus::Ok)
-        value = PropertyList::parse(file.bytes, &error);
-    if (value && value->isObject()) {
-        for (const auto& [name, item] : value->asObject())
-            if (item.isText() || item.isData())
-                values_.insert_or_assign(name, item);
-        return;
-    }
-    if (value)
-        error = "not a dictionary";
-    log::write("CredentialStore: cannot read \"" + path_ + "\" (" + error +
-               "); starting empty, the file stays as it is until the next change");
+    for (const auto& [name, item] : readStoreFile(path_, "CredentialStore"))
+        if (item.isText() || item.isData())
+            values_.insert_or_assign(name, item);
 }
 
 bool CredentialStore::saveLocked(const platform::Dictionary& values) {

@@ -1,11 +1,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StoreFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,6 @@ bool textIsTrue(const std::string& text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
-
 } // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
@@ -94,21 +94,7 @@ void UserDefaults::loadLocked() const {
     if (loaded_)
         return;
     loaded_ = true;
-    auto file = AtomicFile::read(path_);
-    if (file.status == AtomicFile::ReadStatus::Missing)
-        return;
-    std::string error = file.error;
-    std::optional<Value> value;
-    if (file.status == AtomicFile::ReadStatus::Ok)
-        value = PropertyList::parse(file.bytes, &error);
-    if (value && value->isObject()) {
-        values_ = value->asObject();
-        return;
-    }
-    if (value)
-        error = "not a dictionary";
-    log::write("UserDefaults: cannot read \"" + path_ + "\" (" + error +
-               "); starting empty, the file stays as it is until the next change");
+    values_ = readStoreFile(path_, "UserDefaults");
 }
 
 std::optional<Value> UserDefaults::object(const std::string& key) const {
