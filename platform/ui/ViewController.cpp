@@ -177,12 +177,13 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
     if (!child || child.get() == this || child->parent_.lock().get() == this)
         return;
-    const auto keep = child;
-    child->removeFromParentViewController();
-    child->willMoveToParentViewController(this);
-    children_.push_back(child);
-    child->parent_ = self();
-    child->didMoveToParentViewController(this);
+    // `child` may be the old parent's own entry, which the removal erases: use the copy from here.
+    const auto adopted = child; // NOLINT(performance-unnecessary-copy-initialization)
+    adopted->removeFromParentViewController();
+    adopted->willMoveToParentViewController(this);
+    children_.push_back(adopted);
+    adopted->parent_ = self();
+    adopted->didMoveToParentViewController(this);
 }
 
 void ViewController::removeFromParentViewController() {

@@ -67,7 +67,10 @@ SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
                 auto report = std::make_shared<SceneReport>();
                 if (auto controller = storyboard->instantiateViewController(id, report))
                     controller->view();
-                check.scenes[name + "/" + id] = *report;
+                std::string key = name;
+                key += "/";
+                key += id;
+                check.scenes[key] = *report;
             }
         } else if (endsWith(entry, SceneFile::kNibSuffix)) {
             const std::string name =
