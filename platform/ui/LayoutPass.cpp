@@ -1,6 +1,6 @@
 #include "platform/ui/LayoutPass.h"
 
-#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/ProcessSingleton.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -18,15 +18,8 @@ struct State {
 };
 
 State& state() {
-    static State* s = nullptr;
-    if (!s) {
-        s = new State();
-        ProcessScope::onReset([] {
-            delete s;
-            s = nullptr;
-        });
-    }
-    return *s;
+    static ProcessSingleton<State> s;
+    return *s.get([] { return std::make_shared<State>(); });
 }
 
 void hookIntoScheduler() {

@@ -1,6 +1,6 @@
 #include "platform/ui/ViewAnimation.h"
 
-#include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/ProcessSingleton.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/View.h"
 
@@ -47,15 +47,8 @@ struct State {
 };
 
 State& state() {
-    static State* s = nullptr;
-    if (!s) {
-        s = new State();
-        ProcessScope::onReset([] {
-            delete s;
-            s = nullptr;
-        });
-    }
-    return *s;
+    static ProcessSingleton<State> s;
+    return *s.get([] { return std::make_shared<State>(); });
 }
 
 TimingFunction timingFor(unsigned options) {
