@@ -31,7 +31,8 @@ void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
     if (!layer || layer.get() == this)
         return;
-    const std::shared_ptr<Layer> keep = layer; // may be held only by its old superlayer
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): may be held only by its old superlayer
+    const std::shared_ptr<Layer> keep = layer;
     keep->removeFromSuperlayer();
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);

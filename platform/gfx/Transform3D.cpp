@@ -77,7 +77,7 @@ Transform3D Transform3D::concat(const Transform3D& then) const {
             double sum = 0;
             for (int k = 0; k < 4; ++k)
                 sum += at(i, k) * then.at(k, j);
-            r.m[static_cast<std::size_t>(i * 4 + j)] = sum;
+            r.m[static_cast<std::size_t>(i) * 4 + static_cast<std::size_t>(j)] = sum;
         }
     return r;
 }

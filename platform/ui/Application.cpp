@@ -68,6 +68,7 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
         return a.second < b.second;
     });
     std::vector<std::shared_ptr<Window>> out;
+    out.reserve(live.size());
     for (auto& [window, stamp] : live)
         out.push_back(window);
     return out;
@@ -113,7 +114,7 @@ bool Application::canOpenURL(const std::string& url) const {
     return !scheme.empty() && schemes_.count(scheme) > 0;
 }
 
-void Application::openURL(const std::string& url, std::function<void(bool)> completion) {
+void Application::openURL(const std::string& url, const std::function<void(bool)>& completion) {
     bool opened = false;
     if (canOpenURL(url)) {
         opened_.push_back(url);

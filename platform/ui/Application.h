@@ -41,7 +41,7 @@ public:
     bool canOpenURL(const std::string& url) const;
     // Records the URL in openedURLs() when it can be opened and hands it to the opener (the
     // product's; none in tests); the completion gets whether it was opened.
-    void openURL(const std::string& url, std::function<void(bool)> completion = {});
+    void openURL(const std::string& url, const std::function<void(bool)>& completion = {});
     const std::vector<std::string>& openedURLs() const { return opened_; }
     void setOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 

@@ -73,15 +73,16 @@ SceneRendering SceneRendering::ofBundle(const std::string& bundlePath) {
             continue;
         }
         for (const auto& id : storyboard->sceneIdentifiers()) {
+            const std::string scene = name + "/" + id;
             auto controller = storyboard->instantiateViewController(id);
             if (!controller) {
-                out.problems.push_back(name + "/" + id + ": the controller cannot be made");
+                out.problems.push_back(scene + ": the controller cannot be made");
                 continue;
             }
             auto window = newWindow();
             ViewController::setRootViewController(*window, controller);
-            picture(window, name + "-" + id);
-            out.rendered.push_back(name + "/" + id);
+            picture(window, std::string(name).append("-").append(id));
+            out.rendered.push_back(scene);
         }
     }
 
