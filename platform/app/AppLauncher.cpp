@@ -56,7 +56,9 @@ void declareInstalledSchemes(Application& app) {
 }
 
 // The application object posts the did-become-active notification itself.
-void becomeActive(Application& app) { app.deliver(Application::LifeCycleEvent::DidBecomeActive); }
+void becomeActive(Application& app) {
+    app.deliver(Application::LifeCycleEvent::DidBecomeActive);
+}
 
 } // namespace
 

@@ -25,7 +25,8 @@
 
 namespace platform {
 
-inline constexpr std::string_view applicationDidBecomeActiveNotification = Application::kDidBecomeActiveNotification;
+inline constexpr std::string_view applicationDidBecomeActiveNotification =
+    Application::kDidBecomeActiveNotification;
 
 class AppLauncher {
 public:

@@ -17,7 +17,6 @@ namespace {
 std::atomic<bool> crashBeforeRename{false};
 std::atomic<bool> crashHooked{false};
 
-
 std::string nameOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -31,7 +31,9 @@ struct Action {
     std::string selector;
     std::function<void(Object& target, Object* sender)> invoke;
 
-    bool sameAs(const Action& other) const { return targetKey == other.targetKey && selector == other.selector; }
+    bool sameAs(const Action& other) const {
+        return targetKey == other.targetKey && selector == other.selector;
+    }
     // Calls the method when the target is still alive; returns whether it ran.
     bool operator()(Object* sender = nullptr) const {
         auto t = target.lock();
@@ -42,7 +44,8 @@ struct Action {
     }
 };
 
-template <class T> Action makeAction(const std::shared_ptr<T>& target, std::string selector, void (T::*method)()) {
+template <class T>
+Action makeAction(const std::shared_ptr<T>& target, std::string selector, void (T::*method)()) {
     return Action{target, target.get(), std::move(selector),
                   [method](Object& t, Object*) { (static_cast<T&>(t).*method)(); }};
 }

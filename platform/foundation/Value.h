@@ -65,7 +65,7 @@ public:
     const platform::Dictionary& asObject() const;
     const platform::Array& asArray() const;
     platform::Dictionary& asObject(); // turns a non-object into an empty object first
-    platform::Array& asArray();   // turns a non-array into an empty array first
+    platform::Array& asArray();       // turns a non-array into an empty array first
 
     // Member lookup: nullptr when this is not an object or the key is missing.
     const Value* find(std::string_view key) const;
@@ -75,7 +75,8 @@ public:
     bool operator==(const Value&) const = default;
 
 private:
-    std::variant<Null, bool, std::int64_t, double, std::string, Bytes, platform::Dictionary, platform::Array> v_;
+    std::variant<Null, bool, std::int64_t, double, std::string, Bytes, platform::Dictionary, platform::Array>
+        v_;
 };
 
 // The text form: text stays text; a number gives its plain decimal text (1 -> "1", 6.50 -> "6.5",

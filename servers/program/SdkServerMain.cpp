@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
                    i + 1 < argc) {
             ++i; // read by the bundle and settings readers themselves
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--bundle DIR] [--settings FILE] [--database FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--bundle DIR] [--settings FILE] [--database FILE]\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -280,7 +280,9 @@ WebKitEngine::~WebKitEngine() {
     g_object_unref(impl_->cancellable);
 }
 
-GtkWidget* WebKitEngine::widget() const { return GTK_WIDGET(impl_->view); }
+GtkWidget* WebKitEngine::widget() const {
+    return GTK_WIDGET(impl_->view);
+}
 
 void WebKitEngine::loadImpl(const WebRequest& request) {
     if (request.method != "GET") {

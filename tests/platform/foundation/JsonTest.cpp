@@ -99,11 +99,11 @@ TEST(JsonReadLenient, ReplacesMalformedUnicode) {
 
 TEST(JsonWrite, FormatsAndSlashes) {
     const Value v(platform::Dictionary{{"url", Value("http://h/p")},
-                                   {"n", Value(1)},
-                                   {"r", Value(6.5)},
-                                   {"b", Value(false)},
-                                   {"z", Value()},
-                                   {"list", Value(platform::Array{})}});
+                                       {"n", Value(1)},
+                                       {"r", Value(6.5)},
+                                       {"b", Value(false)},
+                                       {"z", Value()},
+                                       {"list", Value(platform::Array{})}});
     EXPECT_EQ(json::write(v), R"({"b":false,"list":[],"n":1,"r":6.5,"url":"http:\/\/h\/p","z":null})");
     EXPECT_EQ(json::write(v, json::Format::CompactUnescapedSlashes),
               R"({"b":false,"list":[],"n":1,"r":6.5,"url":"http://h/p","z":null})");
@@ -134,13 +134,13 @@ TEST(JsonWrite, EscapingTable) {
 }
 
 TEST(JsonWrite, RoundTripKeepsKinds) {
-    const Value v(
-        platform::Dictionary{{"i", Value(7)},
-                         {"r", Value(7.0)},
-                         {"b", Value(true)},
-                         {"n", Value()},
-                         {"s", Value("a/b")},
-                         {"nested", Value(platform::Array{Value(platform::Dictionary{{"k", Value(-1.25)}})})}});
+    const Value v(platform::Dictionary{
+        {"i", Value(7)},
+        {"r", Value(7.0)},
+        {"b", Value(true)},
+        {"n", Value()},
+        {"s", Value("a/b")},
+        {"nested", Value(platform::Array{Value(platform::Dictionary{{"k", Value(-1.25)}})})}});
     for (const auto format :
          {json::Format::Compact, json::Format::CompactUnescapedSlashes, json::Format::Indented})
         EXPECT_EQ(json::read(*json::write(v, format)), v);

@@ -12,7 +12,8 @@ using namespace platform;
 namespace {
 
 Value sample() {
-    platform::Dictionary nested{{"list", platform::Array{1, "two", 3.5, false}}, {"empty", platform::Dictionary{}}};
+    platform::Dictionary nested{{"list", platform::Array{1, "two", 3.5, false}},
+                                {"empty", platform::Dictionary{}}};
     return platform::Dictionary{
         {"text", "支付完成 & <tag>"},
         {"emptyText", ""},

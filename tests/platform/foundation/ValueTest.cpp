@@ -135,7 +135,8 @@ TEST(ValueEquality, KeepsKindsApart) {
     EXPECT_NE(Value(1), Value(1.0));
     EXPECT_NE(Value(1), Value(true));
     EXPECT_NE(Value(), Value(""));
-    EXPECT_EQ(Value(platform::Dictionary{{"a", Value()}}), Value(platform::Dictionary{{"a", Value(nullptr)}}));
+    EXPECT_EQ(Value(platform::Dictionary{{"a", Value()}}),
+              Value(platform::Dictionary{{"a", Value(nullptr)}}));
 }
 
 } // namespace
