@@ -179,20 +179,30 @@ bool applyButton(Button& b, Context& c) {
     return true;
 }
 
-bool applyLabel(Label& l, Context& c) {
+// The text properties that labels, text fields and text views share.
+template <class TextHolder> bool applyTextStyle(TextHolder& t, Context& c) {
     if (c.is("text")) {
-        if (auto t = c.text())
-            l.setText(*t);
+        if (auto s = c.text())
+            t.setText(*s);
     } else if (c.is("textColor")) {
         if (auto color = c.color(c.value))
-            l.setTextColor(*color);
+            t.setTextColor(*color);
     } else if (c.is("font")) {
         if (auto f = c.font())
-            l.setFont(*f);
+            t.setFont(*f);
     } else if (c.is("textAlignment")) {
         if (auto a = c.alignment())
-            l.setTextAlignment(*a);
-    } else if (c.is("numberOfLines")) {
+            t.setTextAlignment(*a);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool applyLabel(Label& l, Context& c) {
+    if (applyTextStyle(l, c))
+        return true;
+    if (c.is("numberOfLines")) {
         if (c.value.isInteger() && c.value.asInteger() >= 0)
             l.setNumberOfLines(static_cast<int>(c.value.asInteger()));
         else
@@ -204,21 +214,11 @@ bool applyLabel(Label& l, Context& c) {
 }
 
 bool applyTextField(TextField& t, Context& c) {
-    if (c.is("text")) {
-        if (auto s = c.text())
-            t.setText(*s);
-    } else if (c.is("placeholder")) {
+    if (applyTextStyle(t, c))
+        return true;
+    if (c.is("placeholder")) {
         if (auto s = c.text())
             t.setPlaceholder(*s);
-    } else if (c.is("textColor")) {
-        if (auto color = c.color(c.value))
-            t.setTextColor(*color);
-    } else if (c.is("font")) {
-        if (auto f = c.font())
-            t.setFont(*f);
-    } else if (c.is("textAlignment")) {
-        if (auto a = c.alignment())
-            t.setTextAlignment(*a);
     } else if (c.is("keyboardType")) {
         if (auto k = c.enumeration<KeyboardType>(8))
             t.setKeyboardType(*k);
@@ -270,19 +270,9 @@ bool applyScrollView(ScrollView& s, Context& c) {
 }
 
 bool applyTextView(TextView& t, Context& c) {
-    if (c.is("text")) {
-        if (auto s = c.text())
-            t.setText(*s);
-    } else if (c.is("textColor")) {
-        if (auto color = c.color(c.value))
-            t.setTextColor(*color);
-    } else if (c.is("font")) {
-        if (auto f = c.font())
-            t.setFont(*f);
-    } else if (c.is("textAlignment")) {
-        if (auto a = c.alignment())
-            t.setTextAlignment(*a);
-    } else if (c.is("editable")) {
+    if (applyTextStyle(t, c))
+        return true;
+    if (c.is("editable")) {
         if (auto f = c.flag())
             t.setEditable(*f);
     } else if (c.is("selectable")) {
