@@ -14,12 +14,8 @@ namespace platform::testkit {
 namespace fs = std::filesystem;
 
 TempAppEnvironment::TempAppEnvironment() {
-    std::string pattern = (fs::temp_directory_path() / "gh-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        ADD_FAILURE() << "cannot create a temporary folder";
-    root_ = pattern;
-    bundle_ = root_ + "/bundle";
-    data_ = root_ + "/data";
+    bundle_ = folder_.path() + "/bundle";
+    data_ = folder_.path() + "/data";
     fs::create_directories(bundle_);
     // The data folder is left for the stores to create, as on a first start.
     ProcessScope::reset();
@@ -33,9 +29,6 @@ TempAppEnvironment::~TempAppEnvironment() {
     Environment::clearOverride("GH_BUNDLE_DIR");
     Environment::clearOverride("GH_DATA_DIR");
     Environment::clearOverride("GH_SETTINGS");
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
 }
 
 std::string TempAppEnvironment::writeBundleFile(const std::string& relative, const std::string& contents) {

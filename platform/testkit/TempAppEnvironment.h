@@ -5,6 +5,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
+#include "platform/testkit/TempFolder.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     TempAppEnvironment(const TempAppEnvironment&) = delete;
     TempAppEnvironment& operator=(const TempAppEnvironment&) = delete;
 
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return folder_.path(); }
     const std::string& bundlePath() const { return bundle_; }
     const std::string& dataPath() const { return data_; }
 
@@ -31,7 +32,7 @@ public:
     std::string writeSettings(const platform::Dictionary& settings);
 
 private:
-    std::string root_;
+    TempFolder folder_{"gh-app"}; // removed after the destructor has dropped the stores
     std::string bundle_;
     std::string data_;
 };

@@ -38,12 +38,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         platform::net::Backend::install(std::make_shared<platform::net::CurlBackend>());
-        char pattern[] = "/tmp/sdk-loopback-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-
         servers::SdkServicesOptions options;
-        options.databasePath = folder_ + "/sdk.sqlite";
+        options.databasePath = env_.root() + "/sdk.sqlite";
         options.startingCoins = 15000; // 150 coins
         options.passwordIterations = 1000;
         options.log = [this](std::string_view line) {
@@ -66,7 +62,6 @@ protected:
     void TearDown() override {
         server_.stop();
         services_.reset();
-        std::filesystem::remove_all(folder_);
         ClockTest::TearDown();
     }
 
@@ -104,7 +99,6 @@ protected:
     platform::testkit::LogCapture log_;
     servers::SdkServer server_;
     std::unique_ptr<servers::SdkServices> services_;
-    std::string folder_;
     std::mutex serverLogMutex_;
     std::vector<std::string> serverLog_;
     std::shared_ptr<platform::Window> window_;

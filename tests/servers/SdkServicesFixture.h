@@ -3,6 +3,7 @@
 // it, on a fresh database in a temporary folder, with the server's log and clock in the test's
 // hands.
 
+#include "platform/testkit/TempFolder.h"
 #include "servers/SdkServices.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,13 @@ namespace servicestest {
 class SdkServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/sdk-services-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        options_.databasePath = folder_ + "/sdk.sqlite";
+        options_.databasePath = folder_.path() + "/sdk.sqlite";
         options_.passwordIterations = 1000; // the hash's shape, not its cost, is under test
         options_.log = [this](std::string_view line) { logLines_.emplace_back(line); };
         options_.clock = [this] { return now_; };
         start();
     }
-    void TearDown() override {
-        services_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { services_.reset(); }
 
     // (Re)opens the services on the database file, as a new run of the server would.
     void start() {
@@ -60,7 +55,7 @@ protected:
         return accounts.signIn(request("login/dologin", {{"z", name}, {"b", password}}));
     }
 
-    std::string folder_;
+    platform::testkit::TempFolder folder_{"sdk-services"};
     servers::SdkServicesOptions options_;
     servers::SdkServer server_; // never started: the handlers are called directly
     std::unique_ptr<servers::SdkServices> services_;
