@@ -80,7 +80,9 @@ void JHTBNoticeView::build() {
     const double s = smallerScreenSide();
     layer()->setCornerRadius(kCornerRadius);
 
-    cardView_ = std::make_shared<platform::View>(Rect(0, 0, s - 30, s - 90));
+    // The content column is 10 points narrower and lower than the pop-up; centred in it, the card
+    // sits in the middle of the screen.
+    cardView_ = std::make_shared<platform::View>(Rect(5, 5, s - 30, s - 90));
     cardView_->setBackgroundColor(Color::white());
     cardView_->layer()->setCornerRadius(kCornerRadius);
     cardView_->setClipsToBounds(true);
@@ -208,6 +210,7 @@ void JHTBNoticeView::fillLinkText(const std::string& text) {
     textView_->setAttributedText(linked);
     platform::TextAttributes linkLook;
     linkLook.foregroundColor = kAccent;
+    linkLook.underlineStyle = platform::LineStyle::Single;
     textView_->setLinkTextAttributes(linkLook);
     textView_->setEditable(false);
     textView_->setScrollEnabled(false);

@@ -6,9 +6,11 @@
 // ask for a link to be opened with its "eventComplete" message {"action":"openurl",
 // "data":"{\"link\":...}"}.
 //
-// Geometry, S = the smaller side of the screen (read afresh each time), in the pop-up:
+// Geometry, S = the smaller side of the screen (read afresh each time):
 //   pop-up      S-20 x S-80, centred on the key window; corner radius 12, no clipping
-//   card        0, 0, S-30, S-90: white, corner radius 12, clips what it holds
+//   card        the content column, S-30 x S-90, centred in the pop-up (at 5, 5): white, corner
+//               radius 12, clipping what it holds, so the card's corners are round
+//   in the card:
 //   title bar   0, 0, S-30, 44: RGB(246, 71, 32), white bold 20, centred
 //   body        0, 45, S-30, S-180: white; holds the text body (20, 0, S-70, S-180) and the web
 //               body (the whole body)
@@ -16,8 +18,7 @@
 //   button      0, S-134, S-30, 44: white, "知道了" in 18, RGB(246, 71, 32)
 //   cover       the key window's bounds: a touch-absorbing button, black at alpha 0.5, with a
 //               dark blur view at alpha 0.5
-// The title bar, body, separator and button sit in the card, which lies at the pop-up's origin,
-// so their frames are the same in the card and in the pop-up.
+// Links show in the accent colour, underlined.
 //
 // The body is filled on every layout pass of the pop-up (a second pass reloads the page and adds
 // one more tap recogniser to a link notice). Text fitting (contentSizeToFit) centres a short text
