@@ -51,12 +51,14 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
         socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no loopback port";
         port_ = ntohs(address.sin_port);
         if (listening) {
-            ::listen(fd_, 8);
+            if (::listen(fd_, 8) != 0)
+                ADD_FAILURE() << "cannot listen";
         } else {
             ::close(fd_);
             fd_ = -1;

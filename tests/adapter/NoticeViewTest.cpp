@@ -106,7 +106,7 @@ TEST_F(NoticeViewTest, ThePopUpTakesItsGeometryFromTheSmallerSideOfTheScreen) {
     auto notice = show("1", "系统公告", kShortText);
     EXPECT_EQ(notice->superview(), game);
     EXPECT_EQ(notice->frame(), Rect(10, 186, 355, 295));
-    EXPECT_EQ(notice->center(), Point(187.5, 333.5));
+    EXPECT_EQ(notice->center(), (Point{187.5, 333.5}));
     EXPECT_DOUBLE_EQ(notice->layer()->cornerRadius(), 12);
     EXPECT_EQ(notice->titleView()->frame(), Rect(0, 0, 345, 44));
     EXPECT_EQ(notice->bodyView()->frame(), Rect(0, 45, 345, 195));
@@ -138,7 +138,7 @@ TEST_F(NoticeViewTest, ThePopUpTakesItsGeometryFromTheSmallerSideOfTheScreen) {
     notice->sureBtnClick();
     ui.setScreenSize({414, 896});
     auto wide = show("1", "公告", kShortText);
-    EXPECT_EQ(wide->frame().size, platform::Size(394, 334));
+    EXPECT_EQ(wide->frame().size, (platform::Size{394, 334}));
     EXPECT_EQ(wide->bodyView()->frame(), Rect(0, 45, 384, 234));
 }
 
