@@ -78,6 +78,7 @@ double JHTBNoticeView::smallerScreenSide() {
 
 void JHTBNoticeView::build() {
     const double s = smallerScreenSide();
+    const auto self = std::static_pointer_cast<JHTBNoticeView>(shared_from_this());
     layer()->setCornerRadius(kCornerRadius);
 
     // The content column is 10 points narrower and lower than the pop-up; centred in it, the card
@@ -103,13 +104,11 @@ void JHTBNoticeView::build() {
     textView_->setHidden(true);
 
     platform::WebViewConfiguration configuration;
-    configuration.userContentController->addScriptMessageHandler(
-        std::make_shared<MessageForwarder>(std::static_pointer_cast<JHTBNoticeView>(shared_from_this())),
-        kMessageName);
+    configuration.userContentController->addScriptMessageHandler(std::make_shared<MessageForwarder>(self),
+                                                                 kMessageName);
     wkWebView_ = std::make_shared<platform::WebView>(Rect(0, 0, s - 30, s - 180), configuration);
     wkWebView_->setBackgroundColor(Color::white());
     wkWebView_->scrollView().contentInsetAdjustment = platform::ContentInsetAdjustment::Never;
-    const auto self = std::static_pointer_cast<JHTBNoticeView>(shared_from_this());
     wkWebView_->setUIDelegate(self);
     wkWebView_->setNavigationDelegate(self);
 
@@ -215,8 +214,8 @@ void JHTBNoticeView::fillLinkText(const std::string& text) {
     textView_->setEditable(false);
     textView_->setScrollEnabled(false);
     textView_->setSelectable(false);
-    textView_->setDelegate(std::static_pointer_cast<JHTBNoticeView>(shared_from_this()));
     const auto self = std::static_pointer_cast<JHTBNoticeView>(shared_from_this());
+    textView_->setDelegate(self);
     textView_->addGestureRecognizer(std::make_shared<platform::TapRecognizer>(
         platform::makeAction(self, "addGestureRecognizer:", &JHTBNoticeView::tapped)));
 }
