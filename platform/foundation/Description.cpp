@@ -98,8 +98,16 @@ std::string describe(const Value& value) {
     case Value::Type::Array:
         return describe(value.asArray());
     default:
-        return textForm(value);
+        return platform::textForm(value);
     }
+}
+
+std::string textForm(const Value* value) {
+    if (!value || value->isNull())
+        return "(null)";
+    if (value->isObject() || value->isArray())
+        return describe(*value);
+    return platform::textForm(*value);
 }
 
 } // namespace platform::description

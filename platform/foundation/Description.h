@@ -28,4 +28,9 @@ std::string describe(const Value& value);
 std::string describe(const platform::Dictionary& object);
 std::string describe(const platform::Array& array);
 
+// The text a message reader takes a value as: a text stays as it is, a number gives its plain
+// decimal text, missing (nullptr) and null give "(null)", and objects and lists give their
+// descriptions with the forms in force (platform::textForm would give compact JSON instead).
+std::string textForm(const Value* value);
+
 } // namespace platform::description

@@ -96,3 +96,17 @@ TEST(LogTest, InstalledFormsTakeOverNestedValuesAndCanBeRestored) {
     description::setForms(previous);
     EXPECT_EQ(description::describe(platform::Array{1}), "(\n    1\n)");
 }
+
+TEST(LogTest, TheReadersTextFormGivesContainersTheirDescriptions) {
+    const Value list = platform::Array{"a"};
+    const Value object = platform::Dictionary{{"k", "v"}};
+    const Value null;
+    const Value number = 6.5;
+    const Value text = "(null)";
+    EXPECT_EQ(description::textForm(nullptr), "(null)");
+    EXPECT_EQ(description::textForm(&null), "(null)");
+    EXPECT_EQ(description::textForm(&number), "6.5");
+    EXPECT_EQ(description::textForm(&text), "(null)");
+    EXPECT_EQ(description::textForm(&list), "(\n    a\n)");
+    EXPECT_EQ(description::textForm(&object), "{\n    k = v;\n}");
+}

@@ -1,0 +1,12 @@
+#include "adapter/LoginIndexRequest.h"
+
+#include "adapter/AggregationServer.h"
+
+platform::Dictionary LoginIndexRequest::fields() const {
+    return {{"game_id", game_id},
+            {"token", token},
+            {"platform_id", AggregationServer::platformId()},
+            {"uid", uid},
+            {"channel_code", channel_code},
+            {"os_type", AggregationServer::kOsType}};
+}
