@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/web/PageView.h"
@@ -250,6 +251,24 @@ TEST_F(ShellTest, SnapshotsOnDemandPictureTheScreen) {
     kill(getpid(), SIGUSR1);
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/screen-2.png"); }));
     EXPECT_EQ(Image::pngPixelSize(folder + "/screen-1.png"), (Size{750, 1334}));
+}
+
+TEST_F(ShellTest, TheWheelScrollsTheScrollViewUnderThePointer) {
+    auto column = std::make_shared<ScrollView>(Rect{20, 100, 300, 400});
+    column->setContentSize({300, 1000});
+    column->setBackgroundColor(Color::white(0.95, 1));
+    game->addSubview(column);
+    openShell();
+
+    shelltest::wheel(shell->window(), 170, 300, 3);
+    EXPECT_TRUE(waitUntil([&] { return column->contentOffset().y == 3 * DesktopShell::kWheelStep; }))
+        << column->contentOffset().y;
+    shelltest::wheel(shell->window(), 170, 300, -1);
+    EXPECT_TRUE(waitUntil([&] { return column->contentOffset().y == 2 * DesktopShell::kWheelStep; }))
+        << column->contentOffset().y;
+    shelltest::wheel(shell->window(), 170, 600, 2); // beside it: nothing scrolls
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(column->contentOffset().y, 2 * DesktopShell::kWheelStep);
 }
 
 } // namespace
