@@ -24,8 +24,8 @@ namespace {
 
 class Events : public Object {
 public:
-    void up(Control*) { calls.push_back("up inside"); }
-    void cancel(Control*) { calls.push_back("cancel"); }
+    void up(Control*) { calls.emplace_back("up inside"); }
+    void cancel(Control*) { calls.emplace_back("cancel"); }
     std::vector<std::string> calls;
 };
 
