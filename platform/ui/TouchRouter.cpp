@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -79,11 +80,11 @@ bool startsScrolling(const std::shared_ptr<Touch>& touch, const std::shared_ptr<
     touch->scrolling = scroll;
     const TouchSet touches{touch};
     const Event event(touches, Scheduler::main().now());
-    for (const auto& r : std::move(touch->recognizers)) {
+    const auto recognizers = std::exchange(touch->recognizers, {});
+    for (const auto& r : recognizers) {
         r->touchesCancelled(touches);
         r->reset();
     }
-    touch->recognizers.clear();
     view->touchesCancelled(touches, &event);
     scroll->beginDragging();
     scroll->dragBy(translationIn(*scroll, start, screenPoint));
