@@ -113,10 +113,11 @@ protected:
         helper_.reset();
         window_.reset();
         game_.reset();
+        // The new process drops the screens still up; their release lines are captured too.
+        ClockTest::TearDown();
         log_.reset();
         net_.reset();
         env_.reset();
-        ClockTest::TearDown();
     }
 
 public:
