@@ -3,6 +3,7 @@
 
 #include "tests/sdk/payment/PaymentFixture.h"
 
+#include "platform/testkit/render/SceneRendering.h"
 #include "platform/testkit/scene/SceneChecker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
@@ -31,8 +32,21 @@ TEST_F(PayCentreSceneTest, TheStoryboardResolvesEveryNameAndMakesTheCentresConne
                                                           {"djqIconBtn", "doDjqPay"},
                                                           {"GFAlipayIconBtn", "doGFAlipay"},
                                                           {"GFWxIconBtn", "doGFWxPay"},
-                                                          {"payBtn", "doPay:"}})
-        EXPECT_TRUE(check.connected(scene, "action " + button + " -> centre " + selector)) << button;
+                                                          {"payBtn", "doPay:"}}) {
+        std::string line = "action ";
+        line += button;
+        line += " -> centre ";
+        line += selector;
+        EXPECT_TRUE(check.connected(scene, line)) << line;
+    }
+}
+
+TEST_F(PayCentreSceneTest, TheSceneDrawsWithoutProblems) {
+    const auto drawn = platform::testkit::SceneRendering::ofBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    EXPECT_NE(std::find(drawn.rendered.begin(), drawn.rendered.end(), "PVNewPayVC/PVNewPayVC"),
+              drawn.rendered.end());
+    for (const auto& problem : drawn.problems)
+        EXPECT_EQ(problem.find("PVNewPayVC"), std::string::npos) << problem;
 }
 
 TEST_F(PayCentreSceneTest, OpeningPresentsTheCentreWithItsTitleAndHidesTheFloatingButton) {
