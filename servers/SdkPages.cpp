@@ -1,0 +1,7 @@
+#include "servers/SdkPages.h"
+
+namespace servers {
+
+void SdkPages::install(SdkServer&) {}
+
+} // namespace servers
