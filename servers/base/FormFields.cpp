@@ -6,10 +6,10 @@ namespace servers {
 
 namespace {
 
-std::string decodePart(std::string_view part) {
+std::string decodePart(std::string_view part, bool plusIsSpace) {
     std::string spaced(part);
     for (char& c : spaced) {
-        if (c == '+')
+        if (c == '+' && plusIsSpace)
             c = ' ';
     }
     return platform::text::percentDecode(spaced);
@@ -18,6 +18,14 @@ std::string decodePart(std::string_view part) {
 } // namespace
 
 FormFields FormFields::parse(std::string_view text) {
+    return parseWith(text, true);
+}
+
+FormFields FormFields::parseQuery(std::string_view query) {
+    return parseWith(query, false);
+}
+
+FormFields FormFields::parseWith(std::string_view text, bool plusIsSpace) {
     FormFields form;
     std::size_t count = 0;
     while (!text.empty() && count < maxFields) {
@@ -26,8 +34,8 @@ FormFields FormFields::parse(std::string_view text) {
         if (!pair.empty()) {
             const std::size_t eq = pair.find('=');
             std::string value =
-                eq == std::string_view::npos ? std::string() : decodePart(pair.substr(eq + 1));
-            form.fields_[decodePart(pair.substr(0, eq))] = std::move(value);
+                eq == std::string_view::npos ? std::string() : decodePart(pair.substr(eq + 1), plusIsSpace);
+            form.fields_[decodePart(pair.substr(0, eq), plusIsSpace)] = std::move(value);
             ++count;
         }
         if (end == std::string_view::npos)

@@ -16,6 +16,8 @@ public:
     static constexpr std::size_t maxFields = 256;
 
     static FormFields parse(std::string_view text);
+    // A URL query as a browser sends it: "+" stays "+" (only "%XX" escapes are decoded).
+    static FormFields parseQuery(std::string_view query);
 
     std::optional<std::string> find(const std::string& name) const;
     // The value, or "" when the field is absent.
@@ -24,6 +26,8 @@ public:
     const std::map<std::string, std::string>& all() const { return fields_; }
 
 private:
+    static FormFields parseWith(std::string_view text, bool plusIsSpace);
+
     std::map<std::string, std::string> fields_;
 };
 
