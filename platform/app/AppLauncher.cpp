@@ -25,6 +25,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace platform {
@@ -263,6 +264,9 @@ int AppLauncher::main(int argc, char** argv, const std::string& delegateClassNam
             urls.push_back(argument.substr(std::strlen("--open-url=")));
         else if (argument == "--register-schemes")
             registering = true;
+        else if ((argument == "--bundle" || argument == "--data-dir" || argument == "--settings") &&
+                 i + 1 < argc)
+            kept.insert(kept.end(), {argument, std::filesystem::absolute(argv[++i]).string()});
         else
             kept.push_back(argument);
     }

@@ -83,7 +83,8 @@ public:
     // %u" (SchemeRegistration). False, logged, when it cannot.
     static bool registerSchemes(const std::string& program, const std::vector<std::string>& arguments);
 
-    // The product. "--register-schemes" registers the program (with the other arguments) and ends.
+    // The product. "--register-schemes" registers the program with the other arguments (the folders
+    // of --bundle, --data-dir and --settings made absolute) and ends.
     // Otherwise one instance runs per data folder (InstanceChannel): a later start hands its
     // "--open-url URL" arguments to the running one and ends (status 0 when each was accepted, 1
     // otherwise). The first starts the web engine and the scheduler on GLib's main loop, launches,
