@@ -22,7 +22,7 @@ constexpr Rgb hairline{0xee / 255.0, 0xee / 255.0, 0xee / 255.0};
 constexpr Rgb backdrop{0xf2 / 255.0, 0xf3 / 255.0, 0xf5 / 255.0};
 
 constexpr double margin = 16;
-constexpr double sheetHeight = 440;
+constexpr double sheetHeight = 480;
 constexpr double rowHeight = 52;
 
 void colour(cairo_t* cr, Rgb c, double alpha = 1) {
@@ -98,6 +98,12 @@ void PaymentSheet::draw(cairo_t* cr, const WalletOrder& order, bool payPressed) 
     cairo_rectangle(cr, 0, 0, width, 64);
     cairo_fill(cr);
     text(cr, "钱包", {margin, 20, width - 2 * margin, 36}, 18, true, {1, 1, 1}, Align::Centre);
+    // Placeholder cards of the wallet's home screen.
+    for (int i = 0; i < 2; ++i) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        roundedBox(cr, {margin, 80.0 + i * 96, width - 2 * margin, 80}, 12);
+        cairo_fill(cr);
+    }
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_paint(cr);
 
@@ -106,6 +112,10 @@ void PaymentSheet::draw(cairo_t* cr, const WalletOrder& order, bool payPressed) 
     roundedBox(cr, l.sheet, 16, false);
     cairo_fill(cr);
     const double top = l.sheet.y;
+    // Grab handle.
+    colour(cr, hairline);
+    roundedBox(cr, {width / 2.0 - 18, top + 6, 36, 4}, 2);
+    cairo_fill(cr);
     // Close mark.
     colour(cr, muted);
     cairo_set_line_width(cr, 2);
