@@ -30,8 +30,12 @@ std::vector<std::string> environmentWith(const RunningProgram::Environment& chan
     }
     std::vector<std::string> list;
     list.reserve(variables.size());
-    for (const auto& [name, value] : variables)
-        list.push_back(name + "=" + value);
+    for (const auto& [name, value] : variables) {
+        std::string entry = name;
+        entry += '=';
+        entry += value;
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 

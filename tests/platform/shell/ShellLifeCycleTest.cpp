@@ -65,7 +65,8 @@ protected:
     }
 
     void lockDisplay() {
-        std::string name = std::getenv("DISPLAY");
+        const char* display = std::getenv("DISPLAY");
+        std::string name = display ? display : "";
         for (char& c : name)
             if (c == '/' || c == ':' || c == '.')
                 c = '_';

@@ -63,8 +63,9 @@ protected:
         cairo_scale(cr, scale, scale);
         gtk_widget_draw(sheet->window(), cr);
         cairo_destroy(cr);
-        const std::string path = std::string(std::getenv(platform::testkit::Gallery::kFolderVariable)) + "/" +
-                                 platform::testkit::Gallery::fileName(name);
+        const char* folder = std::getenv(platform::testkit::Gallery::kFolderVariable);
+        const std::string path =
+            std::string(folder ? folder : ".") + "/" + platform::testkit::Gallery::fileName(name);
         EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
         cairo_surface_destroy(surface);
     }
@@ -84,7 +85,7 @@ TEST_F(PaymentSheetTest, TheSheetShowsTheOrderAndAClickOnPayPaysOnce) {
     const auto layout = PaymentSheet::layout();
     auto pixel = [&](double x, double y) {
         const auto* row = cairo_image_surface_get_data(surface) +
-                          static_cast<int>(y) * cairo_image_surface_get_stride(surface);
+                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
         return reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)] & 0xffffff;
     };
     EXPECT_EQ(pixel(layout.pay.x + 4, layout.pay.y + layout.pay.h / 2), 0x1677ffu)

@@ -96,7 +96,7 @@ TEST(WalletPaymentTest, TheRequestNamesTheOrderAndAPlainReturnScheme) {
          "no usable return"},
         {"walletapp://pay?order=a&returnScheme=-x", "no usable return"},
         {"walletapp://pay?order=a&order=b&returnScheme=c", "twice"},
-        {"walletapp://pay?order=" + std::string(70 * 1024, 'a') + "&returnScheme=c", "too long"},
+        {"walletapp://pay?order=" + std::string(std::size_t{70} * 1024, 'a') + "&returnScheme=c", "too long"},
     };
     for (const auto& r : refused) {
         std::string reason;
