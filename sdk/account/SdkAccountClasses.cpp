@@ -13,18 +13,18 @@ void registerClasses() {
     // registerAccountTableView();
 
     // Real-name panel (DMNRealNameView.cpp).
-    // registerDMNRealNameView();
+    registerDMNRealNameView();
 
     // Sub-account chooser and its row (DMNSubNameVC.cpp, DMNSubNameCell.cpp).
-    // registerDMNSubNameVC();
-    // registerDMNSubNameCell();
+    registerDMNSubNameVC();
+    registerDMNSubNameCell();
 
     // Notice page (PVNoticeVC.cpp).
-    // registerPVNoticeVC();
+    registerPVNoticeVC();
 
     // Agreement and forgotten-password pages (PVShowHTMLVC.cpp, PVForgetPasswordVC.cpp).
-    // registerPVShowHTMLVC();
-    // registerPVForgetPasswordVC();
+    registerPVShowHTMLVC();
+    registerPVForgetPasswordVC();
 }
 
 } // namespace SdkAccountClasses
