@@ -7,10 +7,9 @@ namespace SdkAccountClasses {
 void registerClasses() {
     SdkWidgetClasses::registerClasses();
 
-    // Sign-in host, panel and drop-down (PVAlterLoginVC.cpp, PVLoginView.cpp, AccountTableView.cpp).
-    // registerPVAlterLoginVC();
-    // registerPVLoginView();
-    // registerAccountTableView();
+    // Sign-in host and panel (PVAlterLoginVC.cpp, PVLoginView.cpp).
+    registerPVAlterLoginVC();
+    registerPVLoginView();
 
     // Real-name panel (DMNRealNameView.cpp).
     registerDMNRealNameView();

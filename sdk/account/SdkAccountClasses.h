@@ -11,10 +11,9 @@ namespace SdkAccountClasses {
 
 void registerClasses();
 
-// Sign-in host, panel and drop-down.
+// Sign-in host and panel.
 void registerPVAlterLoginVC();
 void registerPVLoginView();
-void registerAccountTableView();
 
 // Real-name panel, sub-account chooser and its row, notice page, the two web pages.
 void registerDMNRealNameView();
