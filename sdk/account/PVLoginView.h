@@ -57,7 +57,7 @@ public:
     static constexpr double kSignUpWait = 1.0;
     static constexpr int kCodeSeconds = 30;
     static constexpr double kBoxCornerRadius = 5;
-    static constexpr double kRingTitleRoom = 30; // under the ring, for its title
+    static constexpr double kRingTitleRoom = 36; // under the ring, for its title
     // The drop-down, in the panel's coordinates.
     static constexpr double kDropDownX = 18;
     static constexpr double kDropDownY = 116;

@@ -83,10 +83,12 @@ struct Results {
 };
 
 // ---- replies of the SDK server ----
-inline platform::Value loginAccepted(const std::string& name = "player01", const std::string& password = "secret1",
-                                     const std::string& rz = "0", const std::string& ic = "0") {
-    return platform::Dictionary{{"z", "1"},      {"b", name},        {"c", password},  {"d", "account-sign"},
-                                {"e", "1700000000"}, {"sid", "sid-42"}, {"rz", rz}, {"ic", ic}, {"x", "登录成功"}};
+inline platform::Value loginAccepted(const std::string& name = "player01",
+                                     const std::string& password = "secret1", const std::string& rz = "0",
+                                     const std::string& ic = "0") {
+    return platform::Dictionary{
+        {"z", "1"},        {"b", name}, {"c", password}, {"d", "account-sign"}, {"e", "1700000000"},
+        {"sid", "sid-42"}, {"rz", rz},  {"ic", ic},      {"x", "登录成功"}};
 }
 inline platform::Value loginRefused(const std::string& message = "密码错误", const std::string& code = "-2") {
     return platform::Dictionary{{"z", code}, {"x", message}};
@@ -131,7 +133,8 @@ protected:
         platform::DeviceInfo::overrideOsVersion("12");
         platform::ScriptedWebEngine::install();
         SdkAccountClasses::registerClasses();
-        platform::ClassRegistry::shared().add<TestHelperButton>(LoginOutCarrier::kHelperButtonClassName, "Button");
+        platform::ClassRegistry::shared().add<TestHelperButton>(LoginOutCarrier::kHelperButtonClassName,
+                                                                "Button");
         TestHelperButton::made = 0;
         PVAlterLoginVC::setLoginOutHandler([this] { ++sdkLoginOuts_; });
 
@@ -154,7 +157,9 @@ protected:
             [&results](const Text& time, const Text& name, const Text& sign) {
                 results.successes.push_back({time, name, sign});
             },
-            [&results](const Text& message, const Text& code) { results.failures.push_back({message, code}); });
+            [&results](const Text& message, const Text& code) {
+                results.failures.push_back({message, code});
+            });
         ui_.settle();
     }
     // Opens one and lets the dimming and the panel's entry end.
@@ -173,7 +178,8 @@ protected:
         auto navigation = window ? std::dynamic_pointer_cast<platform::NavigationController>(
                                        platform::ViewController::rootViewController(*window))
                                  : nullptr;
-        return navigation ? std::dynamic_pointer_cast<PVAlterLoginVC>(navigation->topViewController()) : nullptr;
+        return navigation ? std::dynamic_pointer_cast<PVAlterLoginVC>(navigation->topViewController())
+                          : nullptr;
     }
     std::shared_ptr<PVLoginView> panel() const {
         auto screen = host();
@@ -184,7 +190,7 @@ protected:
     void tapButton(const std::shared_ptr<platform::View>& button) { ui_.tap(button); }
     std::shared_ptr<platform::Button> buttonTitled(const std::string& title) const {
         for (const auto& view : ui_.findByText(title))
-            if (auto button = std::dynamic_pointer_cast<platform::Button>(view); button && ui_.isShown(*button))
+            if (auto button = std::dynamic_pointer_cast<platform::Button>(view); button && visible(*button))
                 return button;
         return nullptr;
     }
@@ -261,9 +267,19 @@ protected:
     }
 
     // ---- looking ----
+    // Shown, and not inside a closed (zero-height) section.
+    static bool visible(const platform::View& view) {
+        if (!platform::testkit::UiDriver::isShown(view))
+            return false;
+        for (auto v = std::static_pointer_cast<const platform::View>(view.shared_from_this()); v;
+             v = v->superview())
+            if (v->bounds().height() <= 0 || v->bounds().width() <= 0)
+                return false;
+        return true;
+    }
     bool shows(const std::string& text) const {
         for (const auto& view : ui_.findByText(text))
-            if (ui_.isShown(*view))
+            if (visible(*view))
                 return true;
         return false;
     }
@@ -271,7 +287,9 @@ protected:
     bool toasted(const std::string& text) const { return !ui_.findByText(text).empty(); }
     // Lets every toast that is up go.
     void clearToasts() { ui_.advance(2.5); }
-    double constant(const std::shared_ptr<platform::LayoutConstraint>& c) const { return c ? c->constant() : -1; }
+    double constant(const std::shared_ptr<platform::LayoutConstraint>& c) const {
+        return c ? c->constant() : -1;
+    }
 
     std::unique_ptr<platform::testkit::TempAppEnvironment> env_;
     platform::testkit::NetworkScript net_;

@@ -80,8 +80,9 @@ TEST_F(SignInHostTest, TheAccountSceneFilesPassTheChecker) {
          {"outlet host.loginView -> panel", "outlet panel.loginViewH -> loginViewH",
           "outlet panel.changeBtnH -> changeBtnH", "outlet panel.distace -> distace",
           "outlet panel.sendCodeBtn -> sendCodeBtn", "action loginBtn -> panel gotoLoginAndQuickRegister:",
-          "action registerBtn -> panel gotoLoginAndQuickRegister:", "action changeAccountBtn -> panel changeBtn:",
-          "segue protocalbtn -> PVShowHTMLVC", "segue forgetPasswordBtn -> PVForgetPasswordVC"})
+          "action registerBtn -> panel gotoLoginAndQuickRegister:",
+          "action changeAccountBtn -> panel changeBtn:", "segue protocalbtn -> PVShowHTMLVC",
+          "segue forgetPasswordBtn -> PVForgetPasswordVC"})
         EXPECT_TRUE(check.connected(scene, line)) << line;
 }
 
