@@ -9,6 +9,13 @@ void PVNoticeVC::viewDidLoad() {
         text->setEditable(false);
 }
 
+void PVNoticeVC::didMoveToParentViewController(platform::ViewController* parent) {
+    ViewController::didMoveToParentViewController(parent);
+    const auto page = viewIfLoaded();
+    if (const auto holder = page ? page->superview() : nullptr; parent && holder)
+        page->setFrame(holder->bounds());
+}
+
 void PVNoticeVC::doCloseBtnClick() {
     if (!noticeHiddenBlock_)
         return;

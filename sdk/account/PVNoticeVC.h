@@ -24,6 +24,9 @@ public:
 
     // The text can be read and scrolled, not changed by the user.
     void viewDidLoad() override;
+    // Once a child, the page covers the view its owner put it on, whatever that view's size (the
+    // scene is laid out for a portrait screen; its card stays centred).
+    void didMoveToParentViewController(platform::ViewController* parent) override;
     // The close button: runs noticeHiddenBlock with this page, when there is one.
     void doCloseBtnClick();
 

@@ -130,6 +130,16 @@ TEST_F(ChooserFixture, ARowShowsTheNicknameOnlyAndKeepsNoEntry) {
     EXPECT_EQ(chooser->tableView()->separatorStyle(), platform::TableViewSeparatorStyle::None);
 }
 
+TEST_F(ChooserFixture, OnALandscapeScreenTheChooserFillsItWithTheButtonsAtTheRightEdge) {
+    ASSERT_TRUE(ui_.rotate(platform::Orientation::LandscapeRight));
+    auto chooser = presentWithList(4, std::make_shared<Owner>());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->view()->frame(), platform::Rect(0, 0, 667, 375));
+    EXPECT_EQ(chooser->addBtn()->toScreen({100, 0}).x, 667 - 16);
+    EXPECT_EQ(chooser->tableView()->toScreen({0, 0}).y + chooser->tableView()->bounds().height(), 375 - 16);
+    Gallery::capture("account-subname-landscape");
+}
+
 TEST_F(ChooserFixture, NicknamesOfOneToEightUnitsAreSentAsTypedAndOthersAreRefusedHere) {
     struct Case {
         const char* nickName;

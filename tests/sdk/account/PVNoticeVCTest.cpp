@@ -84,6 +84,16 @@ TEST_F(NoticeFixture, ClosingHandsThePageToItsOwnerWhoTakesItAway) {
     EXPECT_FALSE(closeButton());
 }
 
+TEST_F(NoticeFixture, OnALandscapeScreenThePageCoversItAndKeepsItsCardInTheMiddle) {
+    ASSERT_TRUE(ui_.rotate(platform::Orientation::LandscapeRight));
+    auto page = show(kNotice);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->view()->frame(), platform::Rect(0, 0, 667, 375));
+    auto card = closeButton()->superview();
+    EXPECT_EQ(card->center(), (platform::Point{333.5, 187.5}));
+    Gallery::capture("account-notice-landscape");
+}
+
 TEST_F(NoticeFixture, WithoutACallbackTheCloseButtonDoesNothing) {
     auto page = show(kNotice);
     ASSERT_TRUE(page);
