@@ -145,9 +145,27 @@ protected:
     }
     void TearDown() override {
         PVAlterLoginVC::setLoginOutHandler({});
+        releaseScreens();
         game_.reset();
         env_.reset();
         ClockTest::TearDown();
+    }
+
+    // A screen that is still open keeps itself through its window, and the screen that made the
+    // floating button is kept by it for the rest of the run: let them go, so the test ends clean.
+    void releaseScreens() {
+        for (const auto& window : platform::Application::shared()->windows()) {
+            auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+                platform::ViewController::rootViewController(*window));
+            if (auto screen = navigation
+                                  ? std::dynamic_pointer_cast<PVAlterLoginVC>(navigation->topViewController())
+                                  : nullptr)
+                screen->setKeyWindow(nullptr);
+        }
+        if (game_)
+            for (const auto& view : game_->subviews())
+                if (auto button = std::dynamic_pointer_cast<TestHelperButton>(view))
+                    button->setLoginOutBlock({});
     }
 
     // ---- opening ----
