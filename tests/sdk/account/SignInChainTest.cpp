@@ -397,5 +397,16 @@ TEST_F(SignInChainTest, ASubAccountWithItsOwnNameIsReportedByThatName) {
     EXPECT_NE(results_.successes[0].userName, ShareVale::sharedInstance()->userName());
 }
 
+TEST_F(SignInChainTest, GoingToTheGameWithTheReplyReportsTheAccountsOwnValues) {
+    auto reply = LoginResult::responseWithDic(&static_cast<const platform::Value&>(loginAccepted()));
+    panel_->goToGameWithResponse(reply);
+    EXPECT_EQ(panel_->transform(), platform::AffineTransform::translation(0, 600));
+    ui_.advance(0.6);
+    ASSERT_EQ(results_.successes.size(), 1U);
+    EXPECT_EQ(results_.successes[0].loginTime, "1700000000");
+    EXPECT_EQ(results_.successes[0].userName, "player01");
+    EXPECT_EQ(results_.successes[0].sign, "account-sign");
+}
+
 } // namespace
 } // namespace signin

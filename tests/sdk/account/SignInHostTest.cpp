@@ -100,6 +100,35 @@ TEST_F(SignInHostTest, TheAccountSceneFilesPassTheChecker) {
         EXPECT_TRUE(check.connected(scene, line)) << line;
 }
 
+TEST_F(SignInHostTest, TheAgreementAndForgottenPasswordPagesArePushedOverTheHost) {
+    Results results;
+    openAndSettle(results);
+    auto screen = host();
+    auto navigation = screen->navigationController();
+    const struct {
+        const char* link;
+        const char* page;
+        bool signUp;
+    } cases[] = {{"忘记密码?", "PVForgetPasswordVC", false}, {"《用户注册服务协议》", "PVShowHTMLVC", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        if (c.signUp)
+            tapTitled("注册账号");
+        tapTitled(c.link);
+        platform::testkit::ControllerDriver::waitForTransitions();
+        ASSERT_EQ(navigation->viewControllers().size(), 2U);
+        EXPECT_EQ(navigation->topViewController()->className(), c.page);
+        EXPECT_FALSE(navigation->navigationBar()->isHidden());
+        auto page = std::dynamic_pointer_cast<PVBaseVC>(navigation->topViewController());
+        ASSERT_TRUE(page);
+        page->popAction();
+        platform::testkit::ControllerDriver::waitForTransitions();
+        EXPECT_EQ(navigation->topViewController(), screen);
+        EXPECT_TRUE(navigation->navigationBar()->isHidden()) << "the host hides the bar again";
+    }
+    EXPECT_TRUE(loginWindow());
+}
+
 // ---- the stored sign-in style ----
 
 struct StoredStyle {
