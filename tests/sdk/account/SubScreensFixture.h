@@ -88,6 +88,8 @@ protected:
         ui_.settle();
     }
     void TearDown() override {
+        // Fades and toasts end (their completions hold the views they animate).
+        ui_.advance(3);
         window_.reset();
         host_.reset();
         env_.reset();
