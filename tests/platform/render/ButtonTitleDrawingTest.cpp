@@ -25,5 +25,5 @@ TEST_F(RenderFixture, AButtonTitleIsDrawnWholeWithinTheButton) {
     const int whole = p.countDifferent(reference->frame(), Color::white(), 0.3);
     const int drawn = p.countDifferent(button->frame(), Color::white(), 0.3);
     ASSERT_GT(whole, 50);
-    EXPECT_NEAR(drawn, whole, whole / 10) << "the title lost characters to an ellipsis";
+    EXPECT_NEAR(drawn, whole, whole * 0.1) << "the title lost characters to an ellipsis";
 }
