@@ -140,6 +140,7 @@ protected:
 
         game_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
         game_->setBackgroundColor(platform::Color::rgba(0.16, 0.42, 0.30, 1)); // the game behind the panel
+        platform::ViewController::setRootViewController(*game_, std::make_shared<platform::ViewController>());
         game_->makeKeyAndVisible();
         ui_.settle();
     }
