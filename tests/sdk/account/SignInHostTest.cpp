@@ -103,7 +103,10 @@ TEST_F(SignInHostTest, OnALandscapeScreenThePanelSitsInTheMiddleAndItsControlsCa
 }
 
 TEST_F(SignInHostTest, TheAccountSceneFilesPassTheChecker) {
-    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    const auto check = platform::testkit::SceneChecker::checkBundle(
+        env_->bundlePath() + "/ZIDEZ.bundle",
+        {"PVUserShow/PVAlterLoginVC", "PVUserShow/PVNoticeVC", "PVUserShow/DMNSubNameVC",
+         "PVUserShow/PVShowHTMLVC", "PVUserShow/PVForgetPasswordVC", "DMNRealNameView", "DMNSubNameCell"});
     EXPECT_TRUE(check.ok()) << check.describe();
     const std::string scene = "PVUserShow/PVAlterLoginVC";
     for (const char* line :
