@@ -138,7 +138,7 @@ ShareVale::Text ShareVale::passWord() const {
     return SecureItems::read(passWordKey, SecureItems::textFromDefaults);
 }
 void ShareVale::setPassWord(const Text& passWord) {
-    SecureItems::write(passWordKey, passWord);
+    SecureItems::write(passWordKey, passWord, SecureItems::textFromDefaults);
 }
 
 ShareVale::Text ShareVale::sid() const {
