@@ -64,6 +64,10 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
     case PLIST_REAL: {
         double d = 0;
         plist_get_real_val(node, &d);
+        if (!std::isfinite(d)) { // no property list of ours holds one, so none is taken either
+            *error = "a real that is not finite";
+            return std::nullopt;
+        }
         return Value(d);
     }
     case PLIST_DATE: {

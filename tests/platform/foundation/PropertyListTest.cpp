@@ -72,6 +72,9 @@ TEST(PropertyListTest, BadInputGivesNothingWithAReason) {
         "<plist><dict><key>a</key>",
         "bplist00\x01\x02",
         "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unterminated",
+        // Values that no property list of ours can hold, so a store could not save them again.
+        "<?xml version=\"1.0\"?><plist><dict><key>a</key><real>nan</real></dict></plist>",
+        "<?xml version=\"1.0\"?><plist><array><real>1e400</real></array></plist>",
     };
     for (const auto& input : cases) {
         std::string error;
