@@ -145,7 +145,7 @@ std::size_t AtomicFile::removeStaleTemporaries(const std::string& path) {
         const std::string name = entry->d_name;
         if (name.size() != prefix.size() + temporarySuffixLength || !name.starts_with(prefix))
             continue;
-        const std::string candidate = folder + "/" + name;
+        const std::string candidate = FileSystem::join(folder, name);
         struct stat info {};
         if (::lstat(candidate.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
             continue;

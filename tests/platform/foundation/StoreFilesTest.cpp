@@ -122,22 +122,22 @@ TEST(StoreFilesTest, ATextNoFileCanHoldIsRefusedAtTheDoorAndNothingStoredIsLost)
 TEST(StoreFilesTest, TemporaryFilesOfInterruptedWritesGoWhenTheStoreOpens) {
     testkit::TempAppEnvironment app;
     ASSERT_TRUE(DataFolder::ensure());
-    const std::string folder = DataFolder::path();
+    const auto inFolder = [](const std::string& name) { return DataFolder::file(name); };
     const std::vector<std::string> stale = {".defaults.plist.tmp-a1B2c3", ".credentials.plist.tmp-Zz9Yy8"};
     const std::vector<std::string> others = {".defaults.plist.tmp-toolong7", "defaults.plist.tmp-a1B2c3",
                                              ".other.plist.tmp-a1B2c3", "advertising-identifier"};
     for (const std::string& name : stale)
-        writeRaw(folder + "/" + name, Bytes{'o', 'l', 'd'});
+        writeRaw(inFolder(name), Bytes{'o', 'l', 'd'});
     for (const std::string& name : others)
-        writeRaw(folder + "/" + name, Bytes{'k', 'e', 'e', 'p'});
+        writeRaw(inFolder(name), Bytes{'k', 'e', 'e', 'p'});
 
     testkit::LogCapture log;
     EXPECT_FALSE(UserDefaults::standard()->object("anything"));
     EXPECT_FALSE(CredentialStore::standard()->item("anything"));
     for (const std::string& name : stale)
-        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(inFolder(name))) << name;
     for (const std::string& name : others)
-        EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(inFolder(name))) << name;
     EXPECT_TRUE(log.contains("UserDefaults: removed 1 temporary files"));
     EXPECT_TRUE(log.contains("CredentialStore: removed 1 temporary files"));
 }
