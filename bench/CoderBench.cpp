@@ -144,7 +144,7 @@ void BM_Reply4K_DecodeBesideGunzip(benchmark::State& state) {
     const Bytes coded = servers::SdkWireCodec::encodeReply(reply);
     const Bytes gzipped = gzipJson(reply);
     Clock::duration decoding{}, gunzipping{};
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(DecodeGzipBase64::decodingJSON(coded));
         const auto middle = Clock::now();
