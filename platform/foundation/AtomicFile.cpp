@@ -39,7 +39,10 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 // The name pattern of write()'s temporary files is the prefix followed by six characters.
 std::string temporaryPrefix(const std::string& path) {
-    return "." + nameOf(path) + ".tmp-";
+    std::string prefix = ".";
+    prefix += nameOf(path);
+    prefix += ".tmp-";
+    return prefix;
 }
 constexpr std::size_t temporarySuffixLength = 6;
 
