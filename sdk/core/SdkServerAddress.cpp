@@ -29,8 +29,10 @@ SdkServerAddress SdkServerAddress::fromBaseUrl(const std::string& baseUrl) {
     if (base.back() != '/')
         base += '/';
     std::string hostAndPort = url->host();
-    if (url->port())
-        hostAndPort += ":" + std::to_string(*url->port());
+    if (url->port()) {
+        hostAndPort += ':';
+        hostAndPort += std::to_string(*url->port());
+    }
     address.apiRoot_ = base + "sdkapi/";
     address.webRoot_ = "http://" + hostAndPort;
     address.referer_ = url->host() + "://";
