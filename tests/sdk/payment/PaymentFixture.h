@@ -110,6 +110,8 @@ protected:
         ui_.advance(0.1);
     }
     void TearDown() override {
+        // Animations still in flight hold their views until they end; let them end.
+        ui_.advance(1);
         helper_.reset();
         window_.reset();
         game_.reset();
