@@ -173,6 +173,20 @@ TEST_F(PVHelperVCTest, TheLandscapeColumnBeforeTheBalancesArrive) {
     capture("menu-landscape-loading");
 }
 
+TEST_F(PVHelperVCTest, WithABottomInsetTheLandscapeColumnWidensAndItsContentMovesIn) {
+    ui_.setSafeAreaInsets({0, 0, 21, 0});
+    ASSERT_TRUE(ui_.rotate(platform::Orientation::LandscapeLeft));
+    replaceButton();
+    openMenu();
+    answerPayWays(platform::Dictionary{{"code", "1"}, {"ttb", "1280"}, {"djq", "30.5"}});
+    const auto m = menu();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->horizontalView()->frame(), platform::Rect(8, 8, 174, 359));
+    EXPECT_EQ(m->name2L()->superview()->frame().minX(), 24) << "the header follows iconLeft";
+    EXPECT_EQ(item(100)->superview()->frame().minX(), 24) << "the items follow btnLeft";
+    capture("menu-landscape-safe-area");
+}
+
 TEST_F(PVHelperVCTest, AReplyAfterTheMenuClosedFindsNoMenu) {
     openMenu();
     std::weak_ptr<PVHelperVC> closed = menu();
