@@ -9,7 +9,6 @@ namespace usercentre {
 namespace {
 
 using platform::Point;
-using platform::testkit::Gallery;
 
 class DMNHelperBtnTest : public UserCentreFixture {
 protected:

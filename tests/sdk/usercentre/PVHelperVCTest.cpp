@@ -248,17 +248,17 @@ TEST_F(PVHelperVCTest, AnUnknownTagDoesNothing) {
 TEST_F(PVHelperVCTest, TheBoxAppOpensWhenInstalledElseItsDownloadPageWithTheChannel) {
     struct Case {
         const char* name;
-        bool installed;
         std::string channel;
-        int tag;
         std::vector<std::string> opened;
+        int tag;
+        bool installed;
     };
     // Installed last: a scheme once declared stays openable.
     const Case cases[] = {
-        {"not installed", false, "chan-1", 12, {"http://sdk.test/cdcloud/welcome/box?ag=chan-1"}},
-        {"a channel that makes no URL", false, "chan 1", 12, {}},
-        {"installed", true, "chan-1", 12, {"garoBox://"}},
-        {"installed, landscape", true, "chan-1", 102, {"garoBox://"}},
+        {"not installed", "chan-1", {"http://sdk.test/cdcloud/welcome/box?ag=chan-1"}, 12, false},
+        {"a channel that makes no URL", "chan 1", {}, 12, false},
+        {"installed", "chan-1", {"garoBox://"}, 12, true},
+        {"installed, landscape", "chan-1", {"garoBox://"}, 102, true},
     };
     for (const Case& c : cases) {
         ShareVale::sharedInstance()->setChanelid(c.channel);
