@@ -71,6 +71,10 @@ struct DropCase {
     const char* picture = nullptr;
 };
 
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EdgeChoiceTest : public DMNHelperBtnTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(EdgeChoiceTest, ReleaseChoosesTheEdgeAndTheNextTapPullsInOrOpensTheMenu) {
