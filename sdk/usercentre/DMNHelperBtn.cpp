@@ -11,7 +11,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "sdk/core/NSString+URLEncode.h"
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/usercentre/PVHelperVC.h"
 #include "sdk/usercentre/SdkUserCentreClasses.h"
 

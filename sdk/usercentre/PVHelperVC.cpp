@@ -12,7 +12,7 @@
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/SdkServerAddress.h"
 #include "sdk/core/ShareVale.h"
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/payment/PayWaysRequest.h"
 #include "sdk/ui/PVBaseNav.h"
 #include "sdk/usercentre/PVUserHtmlVC.h"

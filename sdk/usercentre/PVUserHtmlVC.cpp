@@ -11,7 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/SdkServerAddress.h"
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/usercentre/SdkUserCentreClasses.h"
 
 std::optional<std::string> PVUserHtmlVC::pathForStyle(int htmlStyle) {
@@ -53,7 +53,7 @@ void PVUserHtmlVC::viewDidLoad() {
     view()->setBackgroundColor(platform::Color::white());
     setRightBarBtn();
     if (auto page = webView())
-        page->scrollView().bounces = false;
+        page->scrollView().setBounces(false);
     view()->addSubview(avi());
     if (const auto address = addressForStyle(htmlStyle_))
         loadUrlWithStr(*address);

@@ -81,7 +81,7 @@ TEST_F(PVUserHtmlVCTest, EachStyleLoadsTheWebRootItsPathAndTheSignedQueryWithEsc
         const auto items = url->queryItems();
         ASSERT_EQ(items.size(), 6U);
         EXPECT_EQ(items[3], (platform::QueryItem{"username", name}));
-        EXPECT_FALSE(page()->webView()->scrollView().bounces);
+        EXPECT_FALSE(page()->webView()->scrollView().bounces());
         ASSERT_TRUE(tapClose());
         ui_.advance(platform::ViewController::kTransitionDuration);
     }
