@@ -2,6 +2,8 @@
 
 #include "servers/PasswordHash.h"
 
+#include "platform/foundation/Text.h"
+
 #include <array>
 
 using platform::Array;
@@ -28,6 +30,19 @@ bool isUsableName(const std::string& name) {
             return false;
     }
     return true;
+}
+
+// 1 to 8 characters counted in UTF-16 code units, as the chooser counts them, and printable.
+bool isUsableNickname(const std::string& nickname) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < nickname.size(); ++i) {
+        const auto c = static_cast<unsigned char>(nickname[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if ((c & 0xC0) != 0x80)
+            units += c >= 0xF0 ? 2 : 1; // a character beyond the BMP takes two units
+    }
+    return units >= 1 && units <= 8 && platform::text::sanitizeUtf8(nickname) == nickname;
 }
 
 bool isPhoneNumber(const std::string& phone) {
@@ -79,6 +94,7 @@ void SdkAccountService::install(SdkServer& server) {
     server.on("login/logout", bind(&SdkAccountService::signOut));
     server.on("user/setRole", bind(&SdkAccountService::reportRole));
     server.on("login/iosxiaohao", bind(&SdkAccountService::subAccounts));
+    server.on("login/iosaddxiaohao", bind(&SdkAccountService::addSubAccount));
 }
 
 SdkReply SdkAccountService::signIn(const SdkServerRequest& request) {
@@ -98,7 +114,7 @@ SdkReply SdkAccountService::signIn(const SdkServerRequest& request) {
     if (!sid || !sign)
         return reply({{"z", "0"}, {"x", "服务器繁忙，请稍后再试"}});
     const std::int64_t now = context_.now();
-    context_.db.startSession(account->userName, *sid, now + context_.options.sessionSeconds);
+    context_.db.startSession(account->userName, *sid, now + context_.options.sessionSeconds, now);
     return reply({{"z", "1"},
                   {"b", account->userName},
                   {"c", password},
@@ -107,7 +123,7 @@ SdkReply SdkAccountService::signIn(const SdkServerRequest& request) {
                   {"x", "登录成功"},
                   {"sid", *sid},
                   {"rz", account->realNameVerified ? "0" : "1"},
-                  {"ic", "0"}});
+                  {"ic", account->isCancel}});
 }
 
 std::optional<std::string> SdkAccountService::createAccount(const std::string& userName,
@@ -120,8 +136,14 @@ std::optional<std::string> SdkAccountService::createAccount(const std::string& u
     auto record = PasswordHash::make(password, context_.options.passwordIterations);
     if (!record)
         return "服务器繁忙，请稍后再试";
-    SdkAccount account{
-        userName, phone, *record, false, context_.options.startingCoins, context_.options.startingVouchers};
+    SdkAccount account;
+    account.userName = userName;
+    account.phone = phone;
+    account.passwordRecord = *record;
+    account.realNameVerified = context_.options.newAccountsVerified;
+    account.isCancel = context_.options.newAccountsIsCancel;
+    account.coins = context_.options.startingCoins;
+    account.vouchers = context_.options.startingVouchers;
     if (!context_.db.createAccount(account))
         return "该账号已存在";
     return std::nullopt;
@@ -156,7 +178,7 @@ SdkReply SdkAccountService::sendSmsCode(const SdkServerRequest& request) {
     auto record = code ? PasswordHash::make(*code, 1000) : std::nullopt;
     if (!record)
         return reply({{"z", "0"}, {"d", "服务器繁忙，请稍后再试"}});
-    context_.db.putSmsCode(phone, *record, context_.now() + context_.options.smsCodeSeconds);
+    context_.db.putSmsCode(phone, *record, context_.now() + context_.options.smsCodeSeconds, context_.now());
     // No message goes out: whoever runs the server reads the code here.
     context_.log("SMS code for " + phone + ": " + *code);
     return reply({{"z", "1"}, {"d", "验证码已发送"}});
@@ -205,11 +227,11 @@ SdkReply SdkAccountService::notice(const SdkServerRequest& request) {
         return reply({{"code", "1"},
                       {"msg", ""},
                       {"data", Dictionary{{"content", nullptr}, {"status", "0"}, {"id", ""}}}});
-    return reply(
-        {{"code", "1"},
-         {"msg", ""},
-         {"data",
-          Dictionary{{"content", latest->content}, {"status", "1"}, {"id", std::to_string(latest->id)}}}});
+    return reply({{"code", "1"},
+                  {"msg", ""},
+                  {"data", Dictionary{{"content", latest->content ? Value(*latest->content) : Value()},
+                                      {"status", latest->status},
+                                      {"id", std::to_string(latest->id)}}}});
 }
 
 SdkReply SdkAccountService::signOut(const SdkServerRequest& request) {
@@ -222,7 +244,7 @@ SdkReply SdkAccountService::signOut(const SdkServerRequest& request) {
 SdkReply SdkAccountService::reportRole(const SdkServerRequest& request) {
     const std::string name = fields::text(request, "z");
     if (name.empty() || !context_.db.hasLiveSession(name, context_.now()))
-        return reply({{"code", 0}, {"msg", "请先登录"}});
+        return reply({{"code", "0"}, {"msg", "请先登录"}});
     SdkRole role{name,
                  fields::text(request, "b"),
                  fields::text(request, "c"),
@@ -232,21 +254,16 @@ SdkReply SdkAccountService::reportRole(const SdkServerRequest& request) {
                  fields::text(request, "x"),
                  fields::text(request, "h")};
     if (role.roleId.empty() || role.zoneId.empty())
-        return reply({{"code", 0}, {"msg", "角色信息不完整"}});
+        return reply({{"code", "0"}, {"msg", "角色信息不完整"}});
     context_.db.reportRole(role, context_.now());
-    return reply({{"code", 1}, {"msg", "角色信息已记录"}});
+    return reply({{"code", "1"}, {"msg", "角色信息已记录"}});
 }
 
-SdkReply SdkAccountService::subAccounts(const SdkServerRequest& request) {
-    const std::string name = fields::text(request, "z");
-    const std::string game = fields::text(request, "c");
-    if (name.empty() || !context_.db.hasLiveSession(name, context_.now()))
-        return reply({{"code", "0"}, {"msg", "请先登录"}, {"data", Array{}}});
+std::optional<Array> SdkAccountService::listing(const std::string& name, const std::string& game) {
     auto list = context_.db.subAccounts(name, game);
     if (list.empty()) {
         // Every account plays a game through at least one sub-account.
-        context_.db.addSubAccount(name, game,
-                                  {name + "_" + (game.empty() ? "1" : game) + "_1", "小号1", "", 0});
+        context_.db.addSubAccount(name, game, {subAccountName(name, game, 1), "小号1", "", 0});
         list = context_.db.subAccounts(name, game);
     }
     Array data;
@@ -255,7 +272,7 @@ SdkReply SdkAccountService::subAccounts(const SdkServerRequest& request) {
         // A fresh sign per listing; its first character is dropped by the SDK.
         auto sign = PasswordHash::randomHex(16);
         if (!sign)
-            return reply({{"code", "0"}, {"msg", "服务器繁忙，请稍后再试"}, {"data", Array{}}});
+            return std::nullopt;
         const std::string wireSign = "s" + *sign;
         context_.db.touchSubAccount(sub.userName, wireSign, now);
         data.push_back(Dictionary{{"nickname", sub.nickname},
@@ -263,7 +280,48 @@ SdkReply SdkAccountService::subAccounts(const SdkServerRequest& request) {
                                   {"sign", wireSign},
                                   {"login_time", std::to_string(now)}});
     }
-    return reply({{"code", "1"}, {"msg", ""}, {"data", std::move(data)}});
+    return data;
+}
+
+std::string SdkAccountService::subAccountName(const std::string& name, const std::string& game,
+                                              std::size_t n) {
+    return name + "_" + (game.empty() ? "1" : game) + "_" + std::to_string(n);
+}
+
+SdkReply SdkAccountService::subAccounts(const SdkServerRequest& request) {
+    const std::string name = fields::text(request, "z");
+    const std::string game = fields::text(request, "c");
+    if (name.empty() || !context_.db.hasLiveSession(name, context_.now()))
+        return reply({{"code", "0"}, {"msg", "请先登录"}, {"data", Array{}}});
+    auto data = listing(name, game);
+    if (!data)
+        return reply({{"code", "0"}, {"msg", "服务器繁忙，请稍后再试"}, {"data", Array{}}});
+    return reply({{"code", "1"}, {"msg", ""}, {"data", std::move(*data)}});
+}
+
+SdkReply SdkAccountService::addSubAccount(const SdkServerRequest& request) {
+    const std::string name = fields::text(request, "z");
+    const std::string game = fields::text(request, "c");
+    const std::string nickname = fields::text(request, "x");
+    // The chooser shows "小号" followed by the message.
+    if (name.empty() || !context_.db.hasLiveSession(name, context_.now()))
+        return reply({{"code", "0"}, {"msg", "添加失败，请先登录"}});
+    if (!isUsableNickname(nickname))
+        return reply({{"code", "0"}, {"msg", "名称须为1到8个字符"}});
+    auto existing = context_.db.subAccounts(name, game);
+    if (existing.size() >= context_.options.subAccountLimit)
+        return reply({{"code", "0"}, {"msg", "数量已达上限"}});
+    // The next free number: names of removed or seeded sub-accounts may leave gaps.
+    std::size_t n = existing.size() + 1;
+    while (context_.db.account(subAccountName(name, game, n)) ||
+           !context_.db.addSubAccount(name, game, {subAccountName(name, game, n), nickname, "", 0})) {
+        if (++n > existing.size() + 1000)
+            return reply({{"code", "0"}, {"msg", "添加失败，请稍后再试"}});
+    }
+    auto data = listing(name, game);
+    if (!data)
+        return reply({{"code", "0"}, {"msg", "服务器繁忙，请稍后再试"}});
+    return reply({{"code", "1"}, {"msg", "添加成功"}, {"data", std::move(*data)}});
 }
 
 } // namespace servers

@@ -28,8 +28,16 @@ public:
     SdkReply signOut(const SdkServerRequest& request);
     SdkReply reportRole(const SdkServerRequest& request);
     SdkReply subAccounts(const SdkServerRequest& request);
+    // "login/iosaddxiaohao": a new sub-account with the nickname "x" (1 to 8 characters), up to
+    // the limit; answers the whole list like the listing.
+    SdkReply addSubAccount(const SdkServerRequest& request);
 
 private:
+    // The sub-account list of a reply, each with a fresh sign; the first listing of a game makes
+    // one. Nothing when no random bytes can be had.
+    std::optional<platform::Array> listing(const std::string& name, const std::string& game);
+    static std::string subAccountName(const std::string& name, const std::string& game, std::size_t n);
+
     // A new account, or the refusal text.
     std::optional<std::string> createAccount(const std::string& userName, const std::string& phone,
                                              const std::string& password);

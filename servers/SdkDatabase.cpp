@@ -2,10 +2,6 @@
 
 #include "servers/PasswordHash.h"
 
-#include <sqlite3.h>
-
-#include <variant>
-
 namespace servers {
 
 namespace {
@@ -20,6 +16,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS accounts_phone ON accounts(phone) WHERE phone 
 CREATE TABLE IF NOT EXISTS sessions (
   session_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, expires_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_name);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires_at);
 CREATE TABLE IF NOT EXISTS sms_codes (
   phone TEXT PRIMARY KEY, code TEXT NOT NULL, expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS sub_accounts (
@@ -36,46 +33,32 @@ CREATE TABLE IF NOT EXISTS orders (
   order_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, sub_user_name TEXT NOT NULL, way TEXT NOT NULL,
   game_id TEXT NOT NULL, role_id TEXT NOT NULL, server_id TEXT NOT NULL, product_name TEXT NOT NULL,
   cp_extend TEXT NOT NULL, amount INTEGER NOT NULL, status TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS orders_user ON orders(user_name, created_at);
 )sql";
 
-using Param = std::variant<std::string, std::int64_t>;
-
-// One prepared statement with its parameters bound in order.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql, std::initializer_list<Param> params) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            stmt_ = nullptr;
-            return;
-        }
-        int index = 1;
-        for (const Param& p : params) {
-            if (const auto* text = std::get_if<std::string>(&p))
-                sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()),
-                                  SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_int64(stmt_, index, std::get<std::int64_t>(p));
-            ++index;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool run() { return step() == SQLITE_DONE; }
-    std::string text(int column) const {
-        const unsigned char* t = sqlite3_column_text(stmt_, column);
-        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, column)) : "";
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
+// Columns added after the first files were written; an older file gains them on open.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+constexpr AddedColumn addedColumns[] = {
+    {"accounts", "is_cancel", "TEXT NOT NULL DEFAULT '0'"},
+    {"accounts", "pay_ways", "TEXT NOT NULL DEFAULT ''"},
+    {"accounts", "discount", "TEXT NOT NULL DEFAULT ''"},
+    {"notices", "status", "TEXT NOT NULL DEFAULT '1'"},
+    {"notices", "null_content", "INTEGER NOT NULL DEFAULT 0"},
 };
 
-SdkAccount accountFrom(const Statement& s) {
+bool hasColumn(SqliteDatabase& db, const std::string& table, const std::string& column) {
+    SqliteStatement s(db.handle(), "SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column});
+    return s.next();
+}
+
+constexpr const char* accountColumns =
+    "user_name, phone, password, real_name_verified, coins, vouchers, is_cancel, pay_ways, discount";
+
+SdkAccount accountFrom(const SqliteStatement& s) {
     SdkAccount a;
     a.userName = s.text(0);
     a.phone = s.text(1);
@@ -83,107 +66,134 @@ SdkAccount accountFrom(const Statement& s) {
     a.realNameVerified = s.integer(3) != 0;
     a.coins = s.integer(4);
     a.vouchers = s.integer(5);
+    a.isCancel = s.text(6);
+    a.payWays = s.text(7);
+    a.discount = s.text(8);
     return a;
 }
 
-constexpr const char* accountColumns = "user_name, phone, password, real_name_verified, coins, vouchers";
+constexpr const char* orderColumns = "order_id, user_name, sub_user_name, way, game_id, role_id, server_id, "
+                                     "product_name, cp_extend, amount, status, created_at";
+
+SdkOrder orderFrom(const SqliteStatement& s) {
+    SdkOrder o;
+    o.orderId = s.text(0);
+    o.userName = s.text(1);
+    o.subUserName = s.text(2);
+    o.way = s.text(3);
+    o.gameId = s.text(4);
+    o.roleId = s.text(5);
+    o.serverId = s.text(6);
+    o.productName = s.text(7);
+    o.cpExtend = s.text(8);
+    o.amount = s.integer(9);
+    o.status = s.text(10);
+    o.createdAt = s.integer(11);
+    return o;
+}
 
 } // namespace
 
 std::unique_ptr<SdkDatabase> SdkDatabase::open(const std::string& path, std::string* error) {
-    sqlite3* db = nullptr;
-    const std::string name = path.empty() ? ":memory:" : path;
-    int rc = sqlite3_open_v2(name.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    char* message = nullptr;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, schema, nullptr, nullptr, &message);
-    }
-    if (rc != SQLITE_OK) {
-        if (error)
-            *error = "cannot open database " + name + ": " +
-                     (message ? message
-                      : db    ? sqlite3_errmsg(db)
-                              : "");
-        sqlite3_free(message);
-        sqlite3_close(db);
+    auto db = SqliteDatabase::open(path, schema, error);
+    if (!db)
         return nullptr;
+    for (const AddedColumn& c : addedColumns) {
+        if (!hasColumn(*db, c.table, c.column) && !db->exec((std::string("ALTER TABLE ") + c.table +
+                                                             " ADD COLUMN " + c.column + " " + c.declaration)
+                                                                .c_str())) {
+            if (error)
+                *error = "cannot open database " + path + ": cannot add the column " + c.column;
+            return nullptr;
+        }
     }
-    return std::unique_ptr<SdkDatabase>(new SdkDatabase(db));
-}
-
-SdkDatabase::~SdkDatabase() {
-    sqlite3_close(db_);
-}
-
-std::string SdkDatabase::orderSigningKey() {
-    std::lock_guard lock(mutex_);
-    {
-        Statement s(db_, "SELECT value FROM meta WHERE key = 'order_signing_key'", {});
-        if (s.step() == SQLITE_ROW)
-            return s.text(0);
-    }
-    std::string key = PasswordHash::randomHex(32).value_or("");
-    Statement(db_, "INSERT OR IGNORE INTO meta(key, value) VALUES ('order_signing_key', ?)", {key}).run();
-    return key;
+    // Earlier files kept the wallet order key here; it is a setting now.
+    db->exec("DELETE FROM meta WHERE key = 'order_signing_key'");
+    return std::unique_ptr<SdkDatabase>(new SdkDatabase(std::move(db)));
 }
 
 bool SdkDatabase::createAccount(const SdkAccount& a) {
-    std::lock_guard lock(mutex_);
-    return Statement(db_,
-                     "INSERT INTO accounts(user_name, phone, password, real_name_verified, coins, vouchers) "
-                     "VALUES (?, ?, ?, ?, ?, ?)",
-                     {a.userName, a.phone, a.passwordRecord, std::int64_t(a.realNameVerified ? 1 : 0),
-                      a.coins, a.vouchers})
+    auto lock = db_->lock();
+    return SqliteStatement(
+               db_->handle(),
+               "INSERT INTO accounts(user_name, phone, password, real_name_verified, coins, vouchers, "
+               "is_cancel, pay_ways, discount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {a.userName, a.phone, a.passwordRecord, std::int64_t(a.realNameVerified ? 1 : 0), a.coins,
+                a.vouchers, a.isCancel, a.payWays, a.discount})
         .run();
 }
 
-std::optional<SdkAccount> SdkDatabase::account(const std::string& userName) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, (std::string("SELECT ") + accountColumns + " FROM accounts WHERE user_name = ?").c_str(),
-                {userName});
-    if (s.step() != SQLITE_ROW)
+std::optional<SdkAccount> SdkDatabase::accountWhere(const char* column, const std::string& value) {
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(),
+                      std::string("SELECT ") + accountColumns + " FROM accounts WHERE " + column + " = ?",
+                      {value});
+    if (!s.next())
         return std::nullopt;
     return accountFrom(s);
+}
+
+std::optional<SdkAccount> SdkDatabase::account(const std::string& userName) {
+    return accountWhere("user_name", userName);
 }
 
 std::optional<SdkAccount> SdkDatabase::accountByPhone(const std::string& phone) {
     if (phone.empty())
         return std::nullopt;
-    std::lock_guard lock(mutex_);
-    Statement s(db_, (std::string("SELECT ") + accountColumns + " FROM accounts WHERE phone = ?").c_str(),
-                {phone});
-    if (s.step() != SQLITE_ROW)
-        return std::nullopt;
-    return accountFrom(s);
+    return accountWhere("phone", phone);
 }
 
-bool SdkDatabase::setRealNameVerified(const std::string& userName) {
-    std::lock_guard lock(mutex_);
-    return Statement(db_, "UPDATE accounts SET real_name_verified = 1 WHERE user_name = ?", {userName})
+bool SdkDatabase::setPasswordRecord(const std::string& userName, const std::string& passwordRecord) {
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(), "UPDATE accounts SET password = ? WHERE user_name = ?",
+                           {passwordRecord, userName})
                .run() &&
-           sqlite3_changes(db_) == 1;
+           db_->changes() == 1;
+}
+
+bool SdkDatabase::setRealNameVerified(const std::string& userName, bool verified) {
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(), "UPDATE accounts SET real_name_verified = ? WHERE user_name = ?",
+                           {std::int64_t(verified ? 1 : 0), userName})
+               .run() &&
+           db_->changes() == 1;
+}
+
+bool SdkDatabase::setIsCancel(const std::string& userName, const std::string& isCancel) {
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(), "UPDATE accounts SET is_cancel = ? WHERE user_name = ?",
+                           {isCancel, userName})
+               .run() &&
+           db_->changes() == 1;
 }
 
 bool SdkDatabase::setBalances(const std::string& userName, std::int64_t coins, std::int64_t vouchers) {
-    std::lock_guard lock(mutex_);
-    return Statement(db_, "UPDATE accounts SET coins = ?, vouchers = ? WHERE user_name = ?",
-                     {coins, vouchers, userName})
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(), "UPDATE accounts SET coins = ?, vouchers = ? WHERE user_name = ?",
+                           {coins, vouchers, userName})
                .run() &&
-           sqlite3_changes(db_) == 1;
+           db_->changes() == 1;
+}
+
+bool SdkDatabase::setPayWays(const std::string& userName, const std::string& wayCodes,
+                             const std::string& discount) {
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(),
+                           "UPDATE accounts SET pay_ways = ?, discount = ? WHERE user_name = ?",
+                           {wayCodes, discount, userName})
+               .run() &&
+           db_->changes() == 1;
 }
 
 bool SdkDatabase::spend(const char* column, const std::string& userName, std::int64_t amount) {
     if (amount <= 0)
         return false;
-    std::lock_guard lock(mutex_);
-    // One statement, so two payments at once can never both take the last of a balance.
+    auto lock = db_->lock();
+    // One statement, so two payments at once can never both take the last of a balance. The
+    // column name is one of two literals.
     const std::string sql = std::string("UPDATE accounts SET ") + column + " = " + column +
                             " - ? WHERE user_name = ? AND " + column + " >= ?";
-    return Statement(db_, sql.c_str(), {amount, userName, amount}).run() && sqlite3_changes(db_) == 1;
+    return SqliteStatement(db_->handle(), sql, {amount, userName, amount}).run() && db_->changes() == 1;
 }
 
 bool SdkDatabase::spendCoins(const std::string& userName, std::int64_t amount) {
@@ -195,130 +205,164 @@ bool SdkDatabase::spendVouchers(const std::string& userName, std::int64_t amount
 }
 
 void SdkDatabase::startSession(const std::string& userName, const std::string& sessionId,
-                               std::int64_t expiresAt) {
-    std::lock_guard lock(mutex_);
-    Statement(db_, "INSERT OR REPLACE INTO sessions(session_id, user_name, expires_at) VALUES (?, ?, ?)",
-              {sessionId, userName, expiresAt})
+                               std::int64_t expiresAt, std::int64_t now) {
+    auto lock = db_->lock();
+    SqliteStatement(db_->handle(), "DELETE FROM sessions WHERE expires_at <= ?", {now}).run();
+    SqliteStatement(db_->handle(),
+                    "INSERT OR REPLACE INTO sessions(session_id, user_name, expires_at) VALUES (?, ?, ?)",
+                    {sessionId, userName, expiresAt})
         .run();
 }
 
 bool SdkDatabase::hasLiveSession(const std::string& userName, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT 1 FROM sessions WHERE user_name = ? AND expires_at > ? LIMIT 1",
-                {userName, now});
-    return s.step() == SQLITE_ROW;
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(), "SELECT 1 FROM sessions WHERE user_name = ? AND expires_at > ? LIMIT 1",
+                      {userName, now});
+    return s.next();
+}
+
+bool SdkDatabase::isLiveSession(const std::string& userName, const std::string& sessionId, std::int64_t now) {
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(),
+                      "SELECT 1 FROM sessions WHERE session_id = ? AND user_name = ? AND expires_at > ?",
+                      {sessionId, userName, now});
+    return s.next();
 }
 
 void SdkDatabase::endSessions(const std::string& userName) {
-    std::lock_guard lock(mutex_);
-    Statement(db_, "DELETE FROM sessions WHERE user_name = ?", {userName}).run();
+    auto lock = db_->lock();
+    SqliteStatement(db_->handle(), "DELETE FROM sessions WHERE user_name = ?", {userName}).run();
 }
 
-void SdkDatabase::putSmsCode(const std::string& phone, const std::string& codeRecord,
-                             std::int64_t expiresAt) {
-    std::lock_guard lock(mutex_);
-    Statement(db_, "INSERT OR REPLACE INTO sms_codes(phone, code, expires_at, attempts) VALUES (?, ?, ?, 0)",
-              {phone, codeRecord, expiresAt})
+std::int64_t SdkDatabase::sessionCount() {
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(), "SELECT COUNT(*) FROM sessions");
+    return s.next() ? s.integer(0) : 0;
+}
+
+void SdkDatabase::putSmsCode(const std::string& phone, const std::string& codeRecord, std::int64_t expiresAt,
+                             std::int64_t now) {
+    auto lock = db_->lock();
+    SqliteStatement(db_->handle(), "DELETE FROM sms_codes WHERE expires_at <= ?", {now}).run();
+    SqliteStatement(db_->handle(),
+                    "INSERT OR REPLACE INTO sms_codes(phone, code, expires_at, attempts) VALUES (?, ?, ?, 0)",
+                    {phone, codeRecord, expiresAt})
         .run();
 }
 
 SmsCheck SdkDatabase::takeSmsCode(const std::string& phone, const std::string& code, std::int64_t now,
                                   int maxAttempts) {
-    std::lock_guard lock(mutex_);
+    auto lock = db_->lock();
     std::string record;
     std::int64_t attempts = 0;
     {
-        Statement s(db_, "SELECT code, attempts FROM sms_codes WHERE phone = ? AND expires_at > ?",
-                    {phone, now});
-        if (s.step() != SQLITE_ROW)
+        SqliteStatement s(db_->handle(),
+                          "SELECT code, attempts FROM sms_codes WHERE phone = ? AND expires_at > ?",
+                          {phone, now});
+        if (!s.next())
             return SmsCheck::Missing;
         record = s.text(0);
         attempts = s.integer(1);
     }
     if (attempts >= maxAttempts) {
-        Statement(db_, "DELETE FROM sms_codes WHERE phone = ?", {phone}).run();
+        SqliteStatement(db_->handle(), "DELETE FROM sms_codes WHERE phone = ?", {phone}).run();
         return SmsCheck::TooManyAttempts;
     }
     if (!PasswordHash::matches(code, record)) {
-        Statement(db_, "UPDATE sms_codes SET attempts = attempts + 1 WHERE phone = ?", {phone}).run();
+        SqliteStatement(db_->handle(), "UPDATE sms_codes SET attempts = attempts + 1 WHERE phone = ?",
+                        {phone})
+            .run();
         return SmsCheck::Wrong;
     }
-    Statement(db_, "DELETE FROM sms_codes WHERE phone = ?", {phone}).run();
+    SqliteStatement(db_->handle(), "DELETE FROM sms_codes WHERE phone = ?", {phone}).run();
     return SmsCheck::Accepted;
 }
 
 std::vector<SdkSubAccount> SdkDatabase::subAccounts(const std::string& userName, const std::string& gameId) {
-    std::lock_guard lock(mutex_);
-    Statement s(
-        db_,
+    auto lock = db_->lock();
+    SqliteStatement s(
+        db_->handle(),
         "SELECT user_name, nickname, sign, login_time FROM sub_accounts WHERE owner = ? AND game_id = ? "
         "ORDER BY rowid",
         {userName, gameId});
     std::vector<SdkSubAccount> list;
-    while (s.step() == SQLITE_ROW)
+    while (s.next())
         list.push_back({s.text(0), s.text(1), s.text(2), s.integer(3)});
     return list;
 }
 
 bool SdkDatabase::addSubAccount(const std::string& ownerName, const std::string& gameId,
                                 const SdkSubAccount& sub) {
-    std::lock_guard lock(mutex_);
-    return Statement(db_,
-                     "INSERT INTO sub_accounts(user_name, owner, game_id, nickname, sign, login_time) "
-                     "VALUES (?, ?, ?, ?, ?, ?)",
-                     {sub.userName, ownerName, gameId, sub.nickname, sub.sign, sub.loginTime})
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(),
+                           "INSERT INTO sub_accounts(user_name, owner, game_id, nickname, sign, login_time) "
+                           "VALUES (?, ?, ?, ?, ?, ?)",
+                           {sub.userName, ownerName, gameId, sub.nickname, sub.sign, sub.loginTime})
         .run();
 }
 
 void SdkDatabase::touchSubAccount(const std::string& subUserName, const std::string& sign,
                                   std::int64_t loginTime) {
-    std::lock_guard lock(mutex_);
-    Statement(db_, "UPDATE sub_accounts SET sign = ?, login_time = ? WHERE user_name = ?",
-              {sign, loginTime, subUserName})
+    auto lock = db_->lock();
+    SqliteStatement(db_->handle(), "UPDATE sub_accounts SET sign = ?, login_time = ? WHERE user_name = ?",
+                    {sign, loginTime, subUserName})
         .run();
 }
 
 void SdkDatabase::reportRole(const SdkRole& r, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    Statement(db_,
-              "INSERT OR REPLACE INTO roles(user_name, game_id, role_id, role_name, role_level, zone_id, "
-              "zone_name, "
-              "ext, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {r.userName, r.gameId, r.roleId, r.roleName, r.roleLevel, r.zoneId, r.zoneName, r.ext, now})
+    auto lock = db_->lock();
+    SqliteStatement(
+        db_->handle(),
+        "INSERT OR REPLACE INTO roles(user_name, game_id, role_id, role_name, role_level, zone_id, "
+        "zone_name, ext, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {r.userName, r.gameId, r.roleId, r.roleName, r.roleLevel, r.zoneId, r.zoneName, r.ext, now})
         .run();
 }
 
 std::optional<SdkRole> SdkDatabase::role(const std::string& userName, const std::string& gameId,
                                          const std::string& roleId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "SELECT role_name, role_level, zone_id, zone_name, ext FROM roles "
-                "WHERE user_name = ? AND game_id = ? AND role_id = ?",
-                {userName, gameId, roleId});
-    if (s.step() != SQLITE_ROW)
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(),
+                      "SELECT role_name, role_level, zone_id, zone_name, ext FROM roles "
+                      "WHERE user_name = ? AND game_id = ? AND role_id = ?",
+                      {userName, gameId, roleId});
+    if (!s.next())
         return std::nullopt;
     return SdkRole{userName, gameId, roleId, s.text(0), s.text(1), s.text(2), s.text(3), s.text(4)};
 }
 
-void SdkDatabase::publishNotice(const std::string& gameId, const std::string& content) {
-    std::lock_guard lock(mutex_);
-    Statement(db_, "INSERT INTO notices(game_id, content) VALUES (?, ?)", {gameId, content}).run();
+std::int64_t SdkDatabase::publishNotice(const std::string& gameId, const std::optional<std::string>& content,
+                                        const std::string& status) {
+    auto lock = db_->lock();
+    SqliteStatement(db_->handle(),
+                    "INSERT INTO notices(game_id, content, status, null_content) VALUES (?, ?, ?, ?)",
+                    {gameId, content.value_or(""), status, std::int64_t(content ? 0 : 1)})
+        .run();
+    SqliteStatement s(db_->handle(), "SELECT last_insert_rowid()");
+    return s.next() ? s.integer(0) : 0;
 }
 
 std::optional<SdkNotice> SdkDatabase::latestNotice(const std::string& gameId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "SELECT id, content FROM notices WHERE game_id = ? OR game_id = '' ORDER BY id DESC LIMIT 1",
-                {gameId});
-    if (s.step() != SQLITE_ROW)
+    auto lock = db_->lock();
+    SqliteStatement s(
+        db_->handle(),
+        "SELECT id, content, status, null_content FROM notices WHERE game_id = ? OR game_id = '' "
+        "ORDER BY id DESC LIMIT 1",
+        {gameId});
+    if (!s.next())
         return std::nullopt;
-    return SdkNotice{s.integer(0), s.text(1)};
+    SdkNotice notice;
+    notice.id = s.integer(0);
+    if (s.integer(3) == 0)
+        notice.content = s.text(1);
+    notice.status = s.text(2);
+    return notice;
 }
 
 bool SdkDatabase::recordOrder(const SdkOrder& o, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    return Statement(
-               db_,
+    auto lock = db_->lock();
+    return SqliteStatement(
+               db_->handle(),
                "INSERT INTO orders(order_id, user_name, sub_user_name, way, game_id, role_id, server_id, "
                "product_name, cp_extend, amount, status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                "?, ?)",
@@ -328,27 +372,35 @@ bool SdkDatabase::recordOrder(const SdkOrder& o, std::int64_t now) {
 }
 
 std::optional<SdkOrder> SdkDatabase::order(const std::string& orderId) {
-    std::lock_guard lock(mutex_);
-    Statement s(
-        db_,
-        "SELECT user_name, sub_user_name, way, game_id, role_id, server_id, product_name, cp_extend, amount, "
-        "status FROM orders WHERE order_id = ?",
-        {orderId});
-    if (s.step() != SQLITE_ROW)
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(),
+                      std::string("SELECT ") + orderColumns + " FROM orders WHERE order_id = ?", {orderId});
+    if (!s.next())
         return std::nullopt;
-    SdkOrder o;
-    o.orderId = orderId;
-    o.userName = s.text(0);
-    o.subUserName = s.text(1);
-    o.way = s.text(2);
-    o.gameId = s.text(3);
-    o.roleId = s.text(4);
-    o.serverId = s.text(5);
-    o.productName = s.text(6);
-    o.cpExtend = s.text(7);
-    o.amount = s.integer(8);
-    o.status = s.text(9);
-    return o;
+    return orderFrom(s);
+}
+
+bool SdkDatabase::markOrderPaid(const std::string& orderId) {
+    auto lock = db_->lock();
+    return SqliteStatement(db_->handle(),
+                           "UPDATE orders SET status = 'paid' WHERE order_id = ? AND status = 'created'",
+                           {orderId})
+               .run() &&
+           db_->changes() == 1;
+}
+
+std::vector<SdkOrder> SdkDatabase::orders(const std::string& userName, const std::string& status,
+                                          std::int64_t offset, std::int64_t limit) {
+    auto lock = db_->lock();
+    SqliteStatement s(db_->handle(),
+                      std::string("SELECT ") + orderColumns +
+                          " FROM orders WHERE user_name = ? AND (? = '' OR status = ?) "
+                          "ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
+                      {userName, status, status, limit, offset});
+    std::vector<SdkOrder> list;
+    while (s.next())
+        list.push_back(orderFrom(s));
+    return list;
 }
 
 } // namespace servers

@@ -4,25 +4,39 @@
 
 #include "platform/foundation/Json.h"
 
-#include <httplib.h>
-
-#include <chrono>
-#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace servers {
 
 namespace {
 
 constexpr const char* apiPrefix = "/sdkapi/";
-// A request that is never answered is let go after this long at the latest, so that no test
-// can leave a server thread behind for ever.
-constexpr double maxHoldSeconds = 120;
+constexpr std::size_t receivedLimit = 256;
+constexpr std::size_t keptFields = 64;
+constexpr std::size_t keptValueBytes = 256;
 
-std::string textOf(const platform::Bytes& bytes) {
-    return {bytes.begin(), bytes.end()};
+// What is kept of a request: never its body, and only so much of its fields.
+SdkServerRequest summaryOf(const SdkServerRequest& request) {
+    SdkServerRequest kept;
+    kept.path = request.path;
+    kept.contentType = request.contentType;
+    if (request.fields) {
+        platform::Dictionary fields;
+        for (const auto& [key, value] : *request.fields) {
+            if (fields.size() >= keptFields)
+                break;
+            if (value.isText() && value.asText().size() > keptValueBytes)
+                fields[key] = value.asText().substr(0, keptValueBytes);
+            else if (value.isObject() || value.isArray())
+                fields[key] = platform::Value(); // nested values are not kept
+            else
+                fields[key] = value;
+        }
+        kept.fields = std::move(fields);
+    }
+    return kept;
 }
 
 } // namespace
@@ -36,29 +50,19 @@ SdkCoding codingForPath(const std::string& path) {
 }
 
 struct SdkServer::Impl {
-    httplib::Server http;
-    std::thread thread;
-    int port = 0;
+    explicit Impl(HttpServerLimits limits) : http(limits) {}
 
+    LoopbackHttpServer http;
     mutable std::mutex mutex;
-    std::condition_variable released;
-    bool stopping = false;
     std::map<std::string, Handler> handlers;
-    static constexpr std::size_t receivedLimit = 256;
-    std::vector<SdkServerRequest> received;
+    std::deque<SdkServerRequest> received;
 
-    // Waits up to the given time; false when the server stops meanwhile.
-    bool pause(double seconds) {
-        std::unique_lock lock(mutex);
-        return !released.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
-    }
-
-    void serve(const httplib::Request& req, httplib::Response& res) {
+    HttpReply serve(const HttpRequest& req) {
         SdkServerRequest request;
         request.path = req.path.substr(std::string_view(apiPrefix).size());
-        request.contentType = req.get_header_value("Content-Type");
+        request.contentType = req.contentType();
         request.body.assign(req.body.begin(), req.body.end());
-        SdkCoding coding = codingForPath(request.path);
+        const SdkCoding coding = codingForPath(request.path);
         if (coding == SdkCoding::Form)
             request.fields = SdkWireCodec::decodeForm(req.body);
         else
@@ -67,76 +71,54 @@ struct SdkServer::Impl {
         Handler handler;
         {
             std::lock_guard lock(mutex);
-            // Only the most recent requests are kept: they carry passwords, and a local run is long.
             if (received.size() >= receivedLimit)
-                received.erase(received.begin());
-            received.push_back(request);
+                received.pop_front();
+            received.push_back(summaryOf(request));
             if (auto it = handlers.find(request.path); it != handlers.end())
                 handler = it->second;
         }
-        if (!handler) {
-            res.status = 404;
-            res.set_content("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=UTF-8");
-            return;
-        }
-        answer(handler(request), coding, res);
+        if (!handler)
+            return HttpReply::html(404, "<html><body><h1>404 Not Found</h1></body></html>");
+        return answer(handler(request), coding);
     }
 
-    void answer(const SdkReply& reply, SdkCoding coding, httplib::Response& res) {
-        if (reply.kind() == SdkReply::Kind::NoReply) {
-            pause(maxHoldSeconds);
-            // The client has given up or the server is stopping; what is sent now reaches no one.
-            res.status = 500;
-            return;
-        }
-        if (reply.delay() > 0 && !pause(reply.delay()))
-            return;
-
-        std::string contentType = reply.contentType();
-        platform::Bytes body = reply.body();
-        res.status = reply.status();
+    static HttpReply answer(const SdkReply& reply, SdkCoding coding) {
+        if (reply.kind() == SdkReply::Kind::NoReply)
+            return HttpReply::none();
+        HttpReply http = HttpReply::empty();
         if (reply.kind() == SdkReply::Kind::Json) {
             switch (coding) {
-            case SdkCoding::Coded:
-                body = SdkWireCodec::encodeReply(reply.value());
-                contentType = "text/html; charset=UTF-8";
-                break;
-            case SdkCoding::GzipJson:
-                body = SdkWireCodec::encodeGzipJson(reply.value());
-                contentType = "text/html; charset=UTF-8";
-                break;
-            case SdkCoding::Form: {
-                auto text = platform::json::write(reply.value()).value_or("null");
-                body.assign(text.begin(), text.end());
-                contentType = "application/json; charset=utf-8";
+            case SdkCoding::Coded: {
+                const platform::Bytes body = SdkWireCodec::encodeReply(reply.value());
+                http =
+                    HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
                 break;
             }
+            case SdkCoding::GzipJson: {
+                const platform::Bytes body = SdkWireCodec::encodeGzipJson(reply.value());
+                http =
+                    HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
+                break;
             }
+            case SdkCoding::Form:
+                http = HttpReply::json(reply.value(), reply.status());
+                break;
+            }
+        } else {
+            http = HttpReply::bytes(reply.status(), reply.contentType(),
+                                    {reply.body().begin(), reply.body().end()});
         }
-        if (reply.pieceSize() == 0 || body.size() <= reply.pieceSize()) {
-            res.set_content(textOf(body), contentType);
-            return;
-        }
-        auto shared = std::make_shared<platform::Bytes>(std::move(body));
-        std::size_t pieceSize = reply.pieceSize();
-        double pauseSeconds = reply.piecePause();
-        res.set_content_provider(
-            shared->size(), contentType,
-            [this, shared, pieceSize, pauseSeconds](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset > 0 && !pause(pauseSeconds))
-                    return false;
-                std::size_t n = std::min(pieceSize, shared->size() - offset);
-                return sink.write(reinterpret_cast<const char*>(shared->data()) + offset, n);
-            });
+        if (reply.delay() > 0)
+            http.after(reply.delay());
+        if (reply.pieceSize() > 0)
+            http.inPieces(reply.pieceSize(), reply.piecePause());
+        return http;
     }
 };
 
-SdkServer::SdkServer() : impl_(std::make_unique<Impl>()) {
-    // One request per connection: no idle keep-alive connection holds a stop back.
-    impl_->http.set_keep_alive_max_count(1);
-    impl_->http.Post(
-        R"(/sdkapi/(.+))",
-        [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->serve(req, res); });
+SdkServer::SdkServer(HttpServerLimits limits) : impl_(std::make_unique<Impl>(limits)) {
+    impl_->http.handlePrefix(
+        "POST", apiPrefix, [impl = impl_.get()](const HttpRequest& request) { return impl->serve(request); });
 }
 
 SdkServer::~SdkServer() {
@@ -144,46 +126,19 @@ SdkServer::~SdkServer() {
 }
 
 bool SdkServer::start(int port) {
-    if (impl_->thread.joinable())
-        return true;
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->stopping = false;
-    }
-    if (port == 0) {
-        impl_->port = impl_->http.bind_to_any_port("127.0.0.1");
-        if (impl_->port <= 0)
-            return false;
-    } else {
-        if (!impl_->http.bind_to_port("127.0.0.1", port))
-            return false;
-        impl_->port = port;
-    }
-    impl_->thread = std::thread([impl = impl_.get()] { impl->http.listen_after_bind(); });
-    // Until the accept loop runs, a stop would not reach it; so start returns only then.
-    while (!impl_->http.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return impl_->http.start(port);
 }
 
 void SdkServer::stop() {
-    if (!impl_->thread.joinable())
-        return;
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->stopping = true;
-    }
-    impl_->released.notify_all();
     impl_->http.stop();
-    impl_->thread.join();
 }
 
 int SdkServer::port() const {
-    return impl_->port;
+    return impl_->http.port();
 }
 
 std::string SdkServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
+    return impl_->http.baseUrl();
 }
 
 std::string SdkServer::apiRoot() const {
@@ -195,9 +150,17 @@ void SdkServer::on(const std::string& path, Handler handler) {
     impl_->handlers[path] = std::move(handler);
 }
 
+LoopbackHttpServer& SdkServer::http() {
+    return impl_->http;
+}
+
+void SdkServer::setLog(LoopbackHttpServer::Log log) {
+    impl_->http.setLog(std::move(log));
+}
+
 std::vector<SdkServerRequest> SdkServer::received() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->received;
+    return {impl_->received.begin(), impl_->received.end()};
 }
 
 std::optional<SdkServerRequest> SdkServer::lastRequest(const std::string& path) const {

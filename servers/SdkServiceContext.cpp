@@ -24,9 +24,17 @@ std::string text(const SdkServerRequest& request, std::string_view key) {
     if (!request.fields)
         return {};
     auto it = request.fields->find(std::string(key));
-    if (it == request.fields->end() || !(it->second.isText() || it->second.isNumber()))
+    if (it == request.fields->end() ||
+        !(it->second.isText() || it->second.isInteger() || it->second.isReal()))
         return {};
     return platform::textForm(it->second);
+}
+
+std::optional<std::int64_t> amount(const SdkServerRequest& request, std::string_view key) {
+    const std::string value = text(request, key);
+    if (value.empty())
+        return std::nullopt;
+    return amounts::parse(value);
 }
 
 bool readable(const SdkServerRequest& request) {

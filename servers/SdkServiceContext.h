@@ -5,6 +5,7 @@
 #include "servers/SdkDatabase.h"
 #include "servers/SdkServer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,8 +20,25 @@ struct SdkServicesOptions {
     // Given to every new account, in hundredths (coins, and yuan of vouchers).
     std::int64_t startingCoins = 100000;
     std::int64_t startingVouchers = 10000;
-    // The discount factor the pay-way reply offers ("1" is none).
+    // The discount factor the pay-way reply offers ("1" is none) and the way codes it offers, for
+    // every account that has no values of its own (SdkDatabase::setPayWays).
     std::string discount = "1";
+    std::string payWays = "1,4,5,6,7,8";
+    // The flags of every new account: whether its real name counts as checked (else the sign-in
+    // reply's "rz" is "1"), and the sign-in reply's "ic" ("1" hides the real-name refuse button).
+    bool newAccountsVerified = false;
+    std::string newAccountsIsCancel = "0";
+    // Sub-accounts one account may have for one game.
+    std::size_t subAccountLimit = 10;
+    // The service contacts of "Service/getkefu".
+    std::string serviceQQ = "800012345";
+    std::string serviceTel = "400-012-3456";
+    std::string coinRate = "10"; // platform coins to the yuan
+    // The key that signs the wallet-app order strings (setting "WalletOrderSignKey"), and the one
+    // that signs the user-centre page queries (setting "UserCentreSignKey"). Without the first no
+    // wallet-app order is made; without the second every user-centre page is refused.
+    std::string walletOrderSignKey;
+    std::string userCentreSignKey;
     // How long a sign-in lets the account pay, report roles and list sub-accounts.
     std::int64_t sessionSeconds = 24 * 3600;
     std::int64_t smsCodeSeconds = 300;
@@ -47,9 +65,12 @@ struct SdkServiceContext {
 
 namespace fields {
 
-// The text of a field: text as it is, a number as its decimal text, anything else (or a body
-// that could not be decoded) "".
+// The text of a field: text as it is, a number as its decimal text, anything else (true and
+// false included, or a body that could not be decoded) "".
 std::string text(const SdkServerRequest& request, std::string_view key);
+// An amount field: a decimal text or a number with at most two decimals, in hundredths; nothing
+// for anything else (true, lists, "1e3", negative amounts).
+std::optional<std::int64_t> amount(const SdkServerRequest& request, std::string_view key);
 // Whether the body decoded at all.
 bool readable(const SdkServerRequest& request);
 

@@ -1,9 +1,12 @@
 #pragma once
 // The account and payment behaviour of the stand-in SDK server, installed on a server in one call:
-// it opens the database and registers the handlers of every account and payment path. The
-// returned object owns the database and the handlers' state; it must outlive the server's stop().
+// it opens the database and registers the handlers of every API path and web page. The signing
+// keys come with the options (the program reads them from its settings; nothing here reads the
+// settings, so a test's own settings are never cached early). The returned object owns the
+// database and the handlers' state; it must outlive the server's stop().
 
 #include "servers/SdkAccountService.h"
+#include "servers/SdkPages.h"
 #include "servers/SdkPaymentService.h"
 #include "servers/SdkServiceContext.h"
 
@@ -21,6 +24,8 @@ public:
     SdkDatabase& database() { return *database_; }
     SdkAccountService& accounts() { return accounts_; }
     SdkPaymentService& payments() { return payments_; }
+    SdkPages& pages() { return pages_; }
+    const SdkServicesOptions& options() const { return context_.options; }
 
 private:
     SdkServices(std::unique_ptr<SdkDatabase> database, SdkServicesOptions options, const SdkServer& server);
@@ -29,6 +34,7 @@ private:
     SdkServiceContext context_;
     SdkAccountService accounts_;
     SdkPaymentService payments_;
+    SdkPages pages_;
 };
 
 } // namespace servers

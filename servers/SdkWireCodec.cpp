@@ -1,5 +1,7 @@
 #include "servers/SdkWireCodec.h"
 
+#include "servers/base/FormFields.h"
+
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
@@ -81,27 +83,9 @@ platform::Bytes SdkWireCodec::encodeGzipJson(const platform::Value& reply) {
 
 platform::Dictionary SdkWireCodec::decodeForm(std::string_view body) {
     platform::Dictionary fields;
-    while (!body.empty()) {
-        std::size_t end = body.find('&');
-        std::string_view pair = body.substr(0, end);
-        if (!pair.empty()) {
-            std::size_t eq = pair.find('=');
-            auto decode = [](std::string_view part) {
-                std::string spaced(part);
-                for (char& c : spaced) {
-                    if (c == '+')
-                        c = ' ';
-                }
-                return platform::text::percentDecode(spaced);
-            };
-            std::string name = decode(pair.substr(0, eq));
-            std::string value = eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1));
-            fields[name] = value;
-        }
-        if (end == std::string_view::npos)
-            break;
-        body.remove_prefix(end + 1);
-    }
+    const FormFields form = FormFields::parse(body);
+    for (const auto& [name, value] : form.all())
+        fields[name] = value;
     return fields;
 }
 

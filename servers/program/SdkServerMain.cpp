@@ -1,71 +1,116 @@
-// The stand-in SDK server as a program: serves on 127.0.0.1 until interrupted.
-// Usage: sdk_server [--port N] [--bundle DIR] [--settings FILE] [--database FILE]
+// The stand-in SDK server as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
+//
+//   sdk_server [--port N] [--database FILE] [--settings FILE] [--bundle DIR] [--seed FILE]
+//              [--starting-coins N] [--starting-vouchers N] [--discount F] [--pay-ways LIST]
+//              [--new-accounts-verified 0|1] [--new-accounts-is-cancel 0|1]
+//
 //   --port: default the port of the "SdkServerBaseURL" setting; 0 picks one.
-//   --database: the SQLite file that keeps accounts, balances and orders between runs; without it
-//   the state lives in memory only.
+//   --database: the SQLite file (0600) that keeps accounts, balances and orders between runs;
+//     without it the state lives in memory only.
+//   --settings: the settings property list (Settings.plist format): "SdkServerBaseURL",
+//     "WalletOrderSignKey", "UserCentreSignKey".
+//   --seed: a JSON file of accounts and notices put in before serving (see servers/SdkSeed.h).
+//   The others set SdkServicesOptions for accounts made from then on and for the pay ways.
+//
+// Once it listens it prints one line "SDK server on http://127.0.0.1:<port>/" on standard
+// output; everything else (requests, SMS codes, refusals) goes to standard error.
 
+#include "servers/SdkSeed.h"
 #include "servers/SdkServer.h"
 #include "servers/SdkServices.h"
+#include "servers/base/ServerProgram.h"
+#include "servers/walletorder/WalletOrderSignature.h"
 
-#include "platform/foundation/CommandLine.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Url.h"
 #include "sdk/core/SdkServerAddress.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+namespace {
+
+bool isFlag(const std::string& v) {
+    return v == "0" || v == "1";
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    platform::CommandLine::set(argc, argv);
-    int port = -1;
-    std::string databasePath;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc) {
-            databasePath = argv[++i];
-        } else if ((std::strcmp(argv[i], "--settings") == 0 || std::strcmp(argv[i], "--bundle") == 0) &&
-                   i + 1 < argc) {
-            ++i; // read by the bundle and settings readers themselves
-        } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--bundle DIR] [--settings FILE] [--database FILE]\n",
-                         argv[0]);
-            return 2;
-        }
-    }
-    if (port < 0) {
+    servers::ServerProgram program("sdk_server");
+    servers::SdkServicesOptions options;
+    std::string seedPath;
+    program.addFlag("--seed", "FILE", [&](const std::string& v) {
+        seedPath = v;
+        return !v.empty();
+    });
+    program.addFlag("--starting-coins", "N", [&](const std::string& v) {
+        auto n = servers::amounts::parse(v);
+        options.startingCoins = n.value_or(0);
+        return n.has_value();
+    });
+    program.addFlag("--starting-vouchers", "N", [&](const std::string& v) {
+        auto n = servers::amounts::parse(v);
+        options.startingVouchers = n.value_or(0);
+        return n.has_value();
+    });
+    program.addFlag("--discount", "F", [&](const std::string& v) {
+        options.discount = v;
+        return !v.empty();
+    });
+    program.addFlag("--pay-ways", "LIST", [&](const std::string& v) {
+        options.payWays = v;
+        return true;
+    });
+    program.addFlag("--new-accounts-verified", "0|1", [&](const std::string& v) {
+        options.newAccountsVerified = v == "1";
+        return isFlag(v);
+    });
+    program.addFlag("--new-accounts-is-cancel", "0|1", [&](const std::string& v) {
+        options.newAccountsIsCancel = v;
+        return isFlag(v);
+    });
+    if (!program.parse(argc, argv))
+        return 2;
+
+    int port = 0;
+    if (program.port()) {
+        port = *program.port();
+    } else {
         auto base = platform::Settings::text(SdkServerAddress::settingKey);
         auto url = base ? platform::Url::parse(*base) : std::nullopt;
         port = (url && url->port()) ? *url->port() : 0;
     }
 
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr); // every thread started from here inherits the mask
+    servers::ServerProgram::blockStopSignals(); // every thread started from here inherits the mask
 
     servers::SdkServer server;
-    servers::SdkServicesOptions options;
-    options.databasePath = databasePath;
+    server.setLog(program.logger());
+    options.databasePath = program.databasePath();
+    options.log = program.logger();
+    options.walletOrderSignKey = servers::WalletOrderSignature::keyFromSettings().value_or("");
+    options.userCentreSignKey =
+        platform::Settings::text(servers::SdkPages::userCentreKeySetting).value_or("");
+    if (options.walletOrderSignKey.empty())
+        program.log("the setting WalletOrderSignKey is missing: wallet-app orders are refused");
+    if (options.userCentreSignKey.empty())
+        program.log("the setting UserCentreSignKey is missing: user-centre pages are refused");
     std::string error;
     auto services = servers::SdkServices::install(server, options, &error); // outlives server.stop()
     if (!services) {
-        std::fprintf(stderr, "sdk_server: %s\n", error.c_str());
+        program.log(error);
+        return 1;
+    }
+    if (!seedPath.empty() && !servers::SdkSeed::applyFile(*services, seedPath, &error)) {
+        program.log("seed " + seedPath + ": " + error);
         return 1;
     }
     if (!server.start(port)) {
-        std::fprintf(stderr, "sdk_server: cannot listen on 127.0.0.1:%d\n", port);
+        program.log("cannot listen on 127.0.0.1:" + std::to_string(port));
         return 1;
     }
-    std::printf("SDK server on %s\n", server.baseUrl().c_str());
-    std::fflush(stdout);
+    servers::ServerProgram::announce("SDK server", server.baseUrl());
 
-    int received = 0;
-    sigwait(&signals, &received);
+    servers::ServerProgram::waitForStop();
     server.stop();
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include "servers/SdkServer.h"
 #include "servers/SdkServices.h"
+#include "servers/walletorder/WalletOrderSignature.h"
+#include "tests/servers/base/RawHttpClient.h"
 
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Scheduler.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/api/PVLoginAPI.h"
 #include "sdk/api/PVPayAPI.h"
+#include "sdk/core/DMNNetTool.h"
 #include "sdk/core/RememberedAccounts.h"
 #include "sdk/core/ShareVale.h"
 
@@ -42,6 +45,7 @@ protected:
         options.databasePath = env_.root() + "/sdk.sqlite";
         options.startingCoins = 15000; // 150 coins
         options.passwordIterations = 1000;
+        options.walletOrderSignKey = "loopback-wallet-key";
         options.log = [this](std::string_view line) {
             std::lock_guard lock(serverLogMutex_);
             serverLog_.emplace_back(line);
@@ -240,13 +244,120 @@ TEST_F(SdkAccountsAndPaymentsLoopbackTest, PhoneSignUpNoticeRealNameWalletOrderA
         "Alipayappnew/apppayios", [&](const std::shared_ptr<AlipayInfo>& r) { order = r; }, nullptr);
     waitUntil([&] { return order != nullptr; });
     ASSERT_TRUE(order && order->signStr());
-    EXPECT_NE(order->signStr()->find("&sign="), std::string::npos);
+    EXPECT_TRUE(servers::WalletOrderSignature::verify(*order->signStr(), "loopback-wallet-key"));
     EXPECT_TRUE(log_.never(*order->signStr()));
 
     PVLoginAPI::LonginOutSendToService();
     waitUntil([] { return ShareVale::sharedInstance()->userName() == ""; });
     EXPECT_EQ(ShareVale::sharedInstance()->userName(), "");
     EXPECT_FALSE(services_->database().hasLiveSession(phone, std::time(nullptr)));
+}
+
+TEST_F(SdkAccountsAndPaymentsLoopbackTest, EveryRequestOfTheSdkRunsAgainstTheServer) {
+    std::shared_ptr<RegisterResult> registered;
+    PVLoginAPI::registerNewWithUsername(
+        std::string("player01"), std::string("pw-1"),
+        [&](const std::shared_ptr<RegisterResult>& r) { registered = r; }, nullptr);
+    waitUntil([&] { return registered != nullptr; });
+    auto login = signIn("player01", "pw-1");
+    ASSERT_TRUE(login);
+    auto vale = ShareVale::sharedInstance();
+    vale->setUserName(login->userName());
+    vale->setSid(login->sid());
+
+    int answered = 0;
+    auto count = [&answered](auto&&...) { ++answered; };
+    auto fail = [&answered](const std::string& what) {
+        return [what, &answered](const ReplyText& m, auto&&...) {
+            ADD_FAILURE() << what << " refused: " << m.value_or("(none)");
+            ++answered;
+        };
+    };
+    auto waitFor = [&](int n) { waitUntil([&] { return answered >= n; }); };
+
+    std::shared_ptr<GetMyPtbResult> coins;
+    PVPayAPI::GetMyPtbMoneyWithsuccess([&](const std::shared_ptr<GetMyPtbResult>& r) { coins = r, count(); },
+                                       fail("coin balance"));
+    std::shared_ptr<GetMyDiscountResult> vouchers;
+    PVPayAPI::GetMyDiscountMoneyWithsuccess(
+        [&](const std::shared_ptr<GetMyDiscountResult>& r) { vouchers = r, count(); },
+        fail("voucher balance"));
+    std::shared_ptr<HelpQQAndTel> contacts;
+    PVPayAPI::GetServiceQQAndPhonesuccess(
+        [&](const std::shared_ptr<HelpQQAndTel>& r) { contacts = r, count(); }, fail("service contacts"));
+    std::optional<platform::Value> detail;
+    PVPayAPI::getGameDetailInfosuccess([&](const std::optional<platform::Value>& d) { detail = d, count(); },
+                                       fail("game detail"));
+    ReplyText kindTwo;
+    PVPayAPI::GetPayWayssuccess([&](const ReplyText& d) { kindTwo = d, count(); }, fail("pay ways"));
+    std::shared_ptr<NotifyServer> h5, weChat;
+    PVPayAPI::doH5PayWithMoney(
+        std::string("6"), std::string("6.00"), std::string("o-1"), std::string("1.00"), std::string("3"),
+        std::string("r-1"), std::string("s-1"), std::string("月卡"), std::string("30天"), std::string("agg"),
+        [&](const std::shared_ptr<NotifyServer>& r) { h5 = r, count(); }, fail("H5 order"));
+    PVPayAPI::doGFWxPayWithMoney(
+        std::string("6"), std::string("6.00"), std::string("o-2"), std::string("1.00"), std::string("r-1"),
+        std::string("s-1"), std::string("月卡"), std::string("30天"), std::string("agg"), "Wxh5new/h5pay",
+        [&](const std::shared_ptr<NotifyServer>& r) { weChat = r, count(); }, fail("WeChat order"));
+    waitFor(7);
+    ASSERT_TRUE(coins && vouchers && contacts && detail && h5 && weChat);
+    EXPECT_EQ(coins->ptb(), "150");
+    EXPECT_EQ(vouchers->discountNum(), "100");
+    EXPECT_TRUE(contacts->QQ() && contacts->TEL());
+    EXPECT_TRUE(detail->isObject());
+    EXPECT_EQ(kindTwo, "1") << "the second pay-way builder finds its element of kind 2";
+    EXPECT_EQ(h5->url()->rfind(server_.apiRoot() + "Wxh5/page?order=", 0), 0u);
+    EXPECT_EQ(weChat->url()->rfind(server_.apiRoot() + "Wxh5/page?order=", 0), 0u);
+
+    std::shared_ptr<DiscountPayWay> voucherPaid;
+    PVPayAPI::doDjqPayWithMoney(
+        std::string("6"), std::string("r-1"), std::string("s-1"), std::string("月卡"), std::string("30天"),
+        std::string("agg"), [&](const std::shared_ptr<DiscountPayWay>& r) { voucherPaid = r, count(); },
+        fail("voucher payment"));
+    waitFor(8);
+    ASSERT_TRUE(voucherPaid);
+    EXPECT_EQ(voucherPaid->mesage(), "支付成功");
+
+    std::shared_ptr<OrderRecords> records;
+    PVPayAPI::payRecordsWithStatus(
+        std::string(""), std::string("1"),
+        [&](const std::shared_ptr<OrderRecords>& r) { records = r, count(); }, fail("pay records"));
+    waitFor(9);
+    ASSERT_TRUE(records && records->dataArray());
+    EXPECT_EQ(records->dataArray()->size(), 3u) << "the H5 and WeChat orders and the voucher payment";
+
+    // The sub-account chooser's own request through the second transport.
+    std::optional<platform::Value> added;
+    DMNNetTool::sharedInstance()->POST(
+        server_.apiRoot() + "login/iosaddxiaohao",
+        Dictionary{{"z", "player01"}, {"c", "778"}, {"e", "chan-1"}, {"f", "app-9"}, {"x", "法师"}},
+        [&](const std::optional<platform::Value>& r) { added = r, count(); },
+        [&](const platform::Error&) { count(); });
+    waitFor(10);
+    ASSERT_TRUE(added && added->find("code"));
+    EXPECT_EQ(added->find("code")->asText(), "1");
+    EXPECT_EQ(added->find("data")->asArray().size(), 1u) << "the first sub-account for the game, the new one";
+}
+
+TEST_F(SdkAccountsAndPaymentsLoopbackTest, ClientsThatSendTheirRequestSlowlyDoNotStallASignIn) {
+    std::shared_ptr<RegisterResult> registered;
+    PVLoginAPI::registerNewWithUsername(
+        std::string("player01"), std::string("pw-1"),
+        [&](const std::shared_ptr<RegisterResult>& r) { registered = r; }, nullptr);
+    waitUntil([&] { return registered != nullptr; });
+
+    // More slow clients than the server has worker threads, each with half a request head.
+    std::vector<std::unique_ptr<servertest::RawConnection>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<servertest::RawConnection>(server_.port()));
+        ASSERT_TRUE(slow.back()->send("POST /sdkapi/login/dologin HTTP/1.1\r\nHost: x\r\nX-Slow: a"));
+    }
+    auto login = signIn("player01", "pw-1");
+    ASSERT_TRUE(login) << "the sign-in is answered while the slow clients hang";
+    EXPECT_EQ(login->code(), "1");
+    for (auto& c : slow)
+        c->send("b");
+    EXPECT_TRUE(signIn("player01", "pw-1"));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <vector>
 
 using platform::Dictionary;
 using platform::Value;
@@ -182,7 +184,9 @@ TEST_F(SdkAccountServiceTest, SmsCodesExpireAndStopAfterTooManyWrongTries) {
 TEST_F(SdkAccountServiceTest, RealNameRolesAndSubAccountsNeedALiveSession) {
     signUpAndIn("alice", "pw");
     const Dictionary role{{"z", "alice"}, {"b", "778"}, {"c", "r-1"}, {"d", "剑客"}, {"e", "3"}, {"f", "z1"}};
-    EXPECT_EQ(valueOf(accounts().reportRole(request("user/setRole", role))).find("code")->asInteger(), 1);
+    auto accepted = accounts().reportRole(request("user/setRole", role));
+    ASSERT_TRUE(valueOf(accepted).find("code")->isText()) << "the SDK relies on the text \"1\"";
+    EXPECT_EQ(textOf(accepted, "code"), "1");
     auto stored = services_->database().role("alice", "778", "r-1");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->roleName, "剑客");
@@ -202,7 +206,7 @@ TEST_F(SdkAccountServiceTest, RealNameRolesAndSubAccountsNeedALiveSession) {
 
     // After sign-out (or once the session has run out) the same requests are refused.
     EXPECT_EQ(textOf(accounts().signOut(request("login/logout", {{"z", "alice"}})), "b"), "退出成功");
-    EXPECT_EQ(valueOf(accounts().reportRole(request("user/setRole", role))).find("code")->asInteger(), 0);
+    EXPECT_EQ(textOf(accounts().reportRole(request("user/setRole", role)), "code"), "0");
     EXPECT_EQ(
         textOf(accounts().subAccounts(request("login/iosxiaohao", {{"z", "alice"}, {"c", "778"}})), "code"),
         "0");
@@ -212,7 +216,7 @@ TEST_F(SdkAccountServiceTest, RealNameRolesAndSubAccountsNeedALiveSession) {
               "请先登录");
     accounts().signIn(request("login/dologin", {{"z", "alice"}, {"b", "pw"}}));
     now_ += options_.sessionSeconds + 1;
-    EXPECT_EQ(valueOf(accounts().reportRole(request("user/setRole", role))).find("code")->asInteger(), 0);
+    EXPECT_EQ(textOf(accounts().reportRole(request("user/setRole", role)), "code"), "0");
 }
 
 TEST_F(SdkAccountServiceTest, IdentityNumbersCarryTheirCheckCharacter) {
@@ -246,3 +250,118 @@ TEST_F(SdkAccountServiceTest, TheLogCarriesNoPasswordOrSession) {
 }
 
 } // namespace
+
+namespace {
+
+class SdkSubAccountTest : public SdkAccountServiceTest {
+protected:
+    void SetUp() override {
+        SdkAccountServiceTest::SetUp();
+        signUpAndIn("alice", "pw");
+    }
+    servers::SdkReply add(const std::string& nickname, const std::string& who = "alice") {
+        return accounts().addSubAccount(request(
+            "login/iosaddxiaohao", {{"z", who}, {"c", "778"}, {"e", "chan"}, {"f", "app"}, {"x", nickname}}));
+    }
+    static std::vector<std::string> nicknames(const servers::SdkReply& reply) {
+        std::vector<std::string> names;
+        if (const Value* data = reply.value().find("data"); data && data->isArray()) {
+            for (const Value& sub : data->asArray())
+                names.push_back(sub.find("nickname")->asText());
+        }
+        return names;
+    }
+};
+
+TEST_F(SdkSubAccountTest, AddingAnswersTheWholeListUpToTen) {
+    // The chooser lists first, which makes the account's first sub-account.
+    accounts().subAccounts(request("login/iosxiaohao", {{"z", "alice"}, {"c", "778"}}));
+    auto first = add("战士");
+    EXPECT_EQ(textOf(first, "code"), "1");
+    EXPECT_EQ(nicknames(first), (std::vector<std::string>{"小号1", "战士"}))
+        << "the first listing's one is kept";
+    const Value& added = first.value().find("data")->asArray()[1];
+    EXPECT_EQ(added.find("username")->asText(), "alice_778_2");
+    EXPECT_EQ(added.find("sign")->asText().size(), 33u);
+    EXPECT_EQ(added.find("login_time")->asText(), std::to_string(now_));
+
+    for (int i = 3; i <= 10; ++i)
+        ASSERT_EQ(textOf(add("号" + std::to_string(i)), "code"), "1") << i;
+    auto full = add("十一");
+    EXPECT_EQ(textOf(full, "code"), "0");
+    EXPECT_EQ(textOf(full, "msg"), "数量已达上限");
+    auto listed = accounts().subAccounts(request("login/iosxiaohao", {{"z", "alice"}, {"c", "778"}}));
+    EXPECT_EQ(nicknames(listed).size(), 10u);
+}
+
+TEST_F(SdkSubAccountTest, NicknamesAndSessionsAreChecked) {
+    struct Case {
+        std::string nickname;
+        bool accepted;
+    } cases[] = {{"", false},
+                 {"12345678", true},
+                 {"123456789", false},
+                 {"八个汉字八个汉字", true},
+                 {"九个汉字九个汉字九", false},
+                 {"a b", true},
+                 {std::string("a\x01", 2), false},
+                 {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true}, // 8 units
+                 {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80x", false},
+                 {"\xFF\xFE", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(textOf(add(c.nickname), "code"), c.accepted ? "1" : "0") << c.nickname;
+    accounts().signOut(request("login/logout", {{"z", "alice"}}));
+    auto refused = add("后来");
+    EXPECT_EQ(textOf(refused, "code"), "0");
+    EXPECT_EQ(textOf(refused, "msg"), "添加失败，请先登录");
+    EXPECT_EQ(textOf(add("别人的", "mallory"), "code"), "0");
+}
+
+} // namespace
+
+TEST_F(SdkAccountServiceTest, RealNameAndCancelFlagsPerAccount) {
+    signUpAndIn("alice", "pw");
+    services_->database().setIsCancel("alice", "1");
+    auto reply = accounts().signIn(request("login/dologin", {{"z", "alice"}, {"b", "pw"}}));
+    EXPECT_EQ(textOf(reply, "rz"), "1");
+    EXPECT_EQ(textOf(reply, "ic"), "1");
+    services_->database().setRealNameVerified("alice", true);
+    EXPECT_EQ(textOf(accounts().signIn(request("login/dologin", {{"z", "alice"}, {"b", "pw"}})), "rz"), "0");
+
+    // New accounts take the options' flags.
+    options_.newAccountsVerified = true;
+    options_.newAccountsIsCancel = "1";
+    start();
+    auto bob = signUpAndIn("bob", "pw");
+    EXPECT_EQ(textOf(bob, "rz"), "0");
+    EXPECT_EQ(textOf(bob, "ic"), "1");
+}
+
+TEST_F(SdkAccountServiceTest, NoticesCarryTheirIdStatusAndNullContent) {
+    auto& db = services_->database();
+    const auto once = db.publishNotice("778", std::string("只看一次"), "0");
+    auto reply = accounts().notice(request("Sdkmsg/indexios", {{"c", "778"}}));
+    const Value* data = valueOf(reply).find("data");
+    EXPECT_EQ(data->find("id")->asText(), std::to_string(once));
+    EXPECT_EQ(data->find("status")->asText(), "0");
+    EXPECT_EQ(data->find("content")->asText(), "只看一次");
+
+    const auto hidden = db.publishNotice("", std::nullopt, "1");
+    auto latest = accounts().notice(request("Sdkmsg/indexios", {{"c", "778"}}));
+    data = valueOf(latest).find("data");
+    EXPECT_EQ(data->find("id")->asText(), std::to_string(hidden)) << "a notice for every game counts too";
+    EXPECT_TRUE(data->find("content")->isNull());
+}
+
+TEST_F(SdkAccountServiceTest, ExpiredSessionsAreDeletedAndTheFileIsTheOwnersAlone) {
+    for (int i = 0; i < 5; ++i)
+        signUpAndIn("user" + std::to_string(i), "pw");
+    EXPECT_EQ(services_->database().sessionCount(), 5);
+    now_ += options_.sessionSeconds + 1;
+    signUpAndIn("late", "pw");
+    EXPECT_EQ(services_->database().sessionCount(), 1) << "the sign-in swept the expired rows";
+
+    struct stat status {};
+    ASSERT_EQ(::stat(options_.databasePath.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}

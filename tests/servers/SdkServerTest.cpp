@@ -8,8 +8,11 @@
 #include "sdk/core/DecodeGzipBase64.h"
 #include "sdk/core/GzipCodec.h"
 
+#include "tests/servers/base/RawHttpClient.h"
+
 #include <gtest/gtest.h>
-#include <httplib.h>
+
+#include <thread>
 
 using platform::Bytes;
 using platform::Dictionary;
@@ -57,16 +60,14 @@ TEST(SdkWireCodec, ReadsFormFields) {
 class SdkServerTest : public ::testing::Test {
 protected:
     SdkServer server;
-    std::unique_ptr<httplib::Client> client;
 
     void SetUp() override {
         ASSERT_TRUE(server.start());
         ASSERT_GT(server.port(), 0);
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-        client->set_read_timeout(5, 0);
     }
-    httplib::Result post(const std::string& path, const Bytes& body, const char* type = "text/html") {
-        return client->Post(("/sdkapi/" + path).c_str(), asText(body), type);
+    std::optional<servertest::RawReply> post(const std::string& path, const Bytes& body,
+                                             const char* type = "text/html") {
+        return servertest::post(server.port(), "/sdkapi/" + path, asText(body), type);
     }
 };
 
@@ -92,8 +93,9 @@ TEST_F(SdkServerTest, DecodesRoutesAndAnswersInThePathsCoding) {
     EXPECT_EQ(DecodeGzipBase64::dmn_decodingJSON(Bytes(gz->body.begin(), gz->body.end())),
               Value(Dictionary{{"code", "1"}}));
 
-    auto form = client->Post("/sdkapi/Sdkmsg/indexios", "z=a+b&c=1", "application/x-www-form-urlencoded");
-    EXPECT_EQ(form->get_header_value("Content-Type").rfind("application/json", 0), 0u);
+    auto form = servertest::post(server.port(), "/sdkapi/Sdkmsg/indexios", "z=a+b&c=1",
+                                 "application/x-www-form-urlencoded");
+    EXPECT_EQ(form->header("Content-Type").rfind("application/json", 0), 0u);
     EXPECT_EQ(platform::json::read(form->body), Value(Dictionary{{"z", "a b"}, {"c", "1"}}));
 }
 

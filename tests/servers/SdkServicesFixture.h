@@ -22,6 +22,8 @@ protected:
         options_.passwordIterations = 1000; // the hash's shape, not its cost, is under test
         options_.log = [this](std::string_view line) { logLines_.emplace_back(line); };
         options_.clock = [this] { return now_; };
+        options_.walletOrderSignKey = walletKey;
+        options_.userCentreSignKey = userCentreKey;
         start();
     }
     void TearDown() override { services_.reset(); }
@@ -54,6 +56,9 @@ protected:
             "1");
         return accounts.signIn(request("login/dologin", {{"z", name}, {"b", password}}));
     }
+
+    static constexpr const char* walletKey = "test-wallet-key";
+    static constexpr const char* userCentreKey = "ucKey0042";
 
     platform::testkit::TempFolder folder_{"sdk-services"};
     servers::SdkServicesOptions options_;
