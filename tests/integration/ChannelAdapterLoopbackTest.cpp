@@ -80,7 +80,7 @@ public:
 };
 
 std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
+    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
     if (relative.is_absolute() || std::filesystem::is_directory(relative))
         return relative;
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
