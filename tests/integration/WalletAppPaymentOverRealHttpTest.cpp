@@ -80,8 +80,10 @@ protected:
         desktop_ = std::make_unique<platform::testkit::PrivateDesktop>();
         ASSERT_TRUE(desktop_->registerProgram(
             GH_RUNNING_HOST, {"--bundle", env_->bundlePath(), "--data-dir", env_->dataPath()}));
-        ASSERT_TRUE(
-            desktop_->registerProgram(GH_WALLET_APP, {"--settings", walletSettings, "--auto", "9000"}));
+        if (walletInstalled()) {
+            ASSERT_TRUE(
+                desktop_->registerProgram(GH_WALLET_APP, {"--settings", walletSettings, "--auto", "9000"}));
+        }
         urls_ = std::make_shared<PrivateDesktopUrls>(*desktop_);
         platform::UrlSystem::setShared(urls_);
 
@@ -111,6 +113,9 @@ protected:
         PayCentreStage::TearDown();
         desktop_.reset();
     }
+
+    // Whether the desktop has the wallet stand-in, answering every payment with 9000.
+    virtual bool walletInstalled() const { return true; }
 
     std::shared_ptr<GameDelegate> delegate_ = std::make_shared<GameDelegate>();
     std::unique_ptr<platform::testkit::PrivateDesktop> desktop_;
@@ -147,6 +152,27 @@ TEST_F(WalletAppPaymentOverRealHttpTest, ThePaidWalletAppReturnsToTheRunningGame
     ASSERT_EQ(orders.size(), 1U);
     EXPECT_EQ(orders[0].amount, 600);
     EXPECT_EQ(orders[0].cpExtend, "agg-778-1");
+}
+
+class WalletAppMissingTest : public WalletAppPaymentOverRealHttpTest {
+protected:
+    bool walletInstalled() const override { return false; }
+};
+
+TEST_F(WalletAppMissingTest, WithoutAWalletAppThePaymentFailsAt4000AndTheOrderIsNotLogged) {
+    signInPlayer();
+    open("6");
+    tapTitled("支付宝");
+    tapTitled("立即支付");
+    ASSERT_TRUE(waitFor([this] { return !reports_.empty(); }, "the order"));
+    EXPECT_EQ(reports_, std::vector<Report>{failed("支付失败", "4000", "6")});
+    EXPECT_TRUE(platform::Application::shared()->openedURLs().empty()) << "nothing was opened";
+    EXPECT_TRUE(delegate_->urls.empty());
+    closeTransitions();
+    EXPECT_FALSE(centre()) << "the centre closed";
+    EXPECT_TRUE(log_.contains("wallet: the wallet app could not be opened"));
+    EXPECT_TRUE(log_.never("walletapp://pay?order=")) << "the signed order stays out of the log";
+    EXPECT_TRUE(log_.never("sign%3D"));
 }
 
 } // namespace
