@@ -103,7 +103,13 @@ TEST_F(SignInHostTest, OnALandscapeScreenThePanelSitsInTheMiddleAndItsControlsCa
 }
 
 TEST_F(SignInHostTest, TheAccountSceneFilesPassTheChecker) {
-    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    // The bundle also holds the payment centre's storyboard, whose classes this program does not
+    // register: judge the account screens' own files.
+    std::erase_if(check.scenes, [](const auto& scene) {
+        const std::string& name = scene.first;
+        return name.rfind("PVUserShow/", 0) != 0 && name != "DMNRealNameView" && name != "DMNSubNameCell";
+    });
     EXPECT_TRUE(check.ok()) << check.describe();
     const std::string scene = "PVUserShow/PVAlterLoginVC";
     for (const char* line :
