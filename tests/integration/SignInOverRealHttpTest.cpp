@@ -126,7 +126,7 @@ TEST_F(SignInOverRealHttpTest, ANewPlayerSignsUpByPhoneAndPlaysWithANewSubAccoun
     tapTitled("注册账号");
     ASSERT_EQ(panel_->UsingStyle(), 2);
     ui_.type(panel_->registerName(), phone);
-    ui_.tap(panel_->sendCodeBtn());
+    tapTitled("获取验证码");
     ASSERT_TRUE(waitFor([&] { return toasted("验证码已发送"); }, "the code to be sent"));
     EXPECT_EQ(panel_->sendCodeBtn()->title(), "剩余30秒");
     EXPECT_FALSE(panel_->sendCodeBtn()->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(SignInOverRealHttpTest, ANewPlayerSignsUpByPhoneAndPlaysWithANewSubAccoun
               (std::vector<std::string>{"小号1", "法师"}));
 
     // Playing with the new one: the panel leaves, then the game hears its values.
-    ASSERT_TRUE(ControllerDriver::selectRow(*screen->tableView(), 1));
+    tapTitled("法师");
     EXPECT_EQ(ShareVale::sharedInstance()->subUserName(), phone + "_778_2");
     EXPECT_TRUE(results_.successes.empty()) << "not before the panel is down";
     ui_.advance(0.6);
