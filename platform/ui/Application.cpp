@@ -120,7 +120,9 @@ void Application::openURL(const std::string& url, const std::function<void(bool)
         opened_.push_back(url);
         opened = opener_ ? opener_(url) : true;
     } else {
-        log::write("application: no application opens " + url);
+        // The scheme only: a URL's query may carry a signed order or a token.
+        const std::string scheme = schemeOf(url);
+        log::write("application: no application opens " + (scheme.empty() ? "this URL" : scheme + ": URLs"));
     }
     if (completion)
         completion(opened);

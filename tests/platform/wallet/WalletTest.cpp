@@ -1,6 +1,7 @@
 // The wallet stand-in: the URL format both ways, the desktop service's hand-over and the fake.
 
 #include "platform/foundation/ProcessScope.h"
+#include "platform/testkit/LogCapture.h"
 #include "platform/ui/Application.h"
 #include "platform/wallet/ScriptedWalletService.h"
 #include "platform/wallet/WalletUrls.h"
@@ -45,11 +46,14 @@ TEST_F(WalletTest, ResultUrlsRoundTrip) {
 TEST_F(WalletTest, TheDesktopServiceOpensTheWalletAppOrReportsItMissing) {
     auto wallet = WalletService::shared();
     std::vector<Dictionary> started;
-    wallet->payOrder("a=1&sign=x y", "PorvelAliPayScheme778",
+    testkit::LogCapture log;
+    wallet->payOrder("a=1&sign=secret-sign", "PorvelAliPayScheme778",
                      [&](const Dictionary& r) { started.push_back(r); });
     EXPECT_TRUE(Application::shared()->openedURLs().empty());
     ASSERT_EQ(started.size(), 1u) << "no wallet app: the payment ends inside the SDK";
     EXPECT_EQ(started[0].at("resultStatus"), Value("4000"));
+    EXPECT_TRUE(log.contains("application: no application opens walletapp: URLs"));
+    EXPECT_TRUE(log.never("secret-sign")) << "the signed order is never logged";
 
     Application::shared()->declareOpenableScheme("walletapp");
     wallet->payOrder("a=1&sign=x y", "PorvelAliPayScheme778",
