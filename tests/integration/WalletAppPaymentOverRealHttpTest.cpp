@@ -20,6 +20,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/wallet/WalletService.h"
+#include "sdk/facade/PvelSDK.h"
 #include "sdk/payment/PVPayPlug.h"
 
 #include <cstdlib>
@@ -27,19 +28,16 @@
 namespace realhttp {
 namespace {
 
-// The game's application delegate as far as the wallet's return goes: the SDK facade hands a URL
-// of the return scheme to the wallet service, and the result to the bridge.
+// The game's application delegate as far as the wallet's return goes: it hands every URL to the
+// SDK facade, which gives one of the return scheme to the wallet service and its result to the
+// bridge.
 struct GameDelegate : platform::ApplicationDelegate {
     std::vector<std::string> urls;
-    bool openURL(platform::Application&, const std::string& url,
-                 const std::map<std::string, std::string>&) override {
+    bool openURL(platform::Application& application, const std::string& url,
+                 const std::map<std::string, std::string>& options) override {
         urls.push_back(url);
-        if (url.rfind(PVPayPlug::returnScheme() + "://", 0) != 0)
-            return false;
-        return platform::WalletService::shared()->processOrderWithPaymentResult(
-            url, [](const platform::Dictionary& result) {
-                PVPayPlug::sharedInstance()->setAlipayResultDic(result);
-            });
+        PvelSDK::openURL(application, url, options);
+        return true;
     }
 };
 
