@@ -5,6 +5,7 @@
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ProcessScope.h"
+#include "platform/foundation/Settings.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,11 +20,14 @@ namespace platform {
 namespace {
 
 constexpr const char* identifierFile = "advertising-identifier";
+constexpr const char* systemVersionSetting = "SystemVersion";
 
 struct State {
     std::mutex mutex;
-    std::optional<std::string> osVersion, advertisingIdentifier, machineIdentifier, bundleIdentifier;
-    std::optional<std::string> osVersionCache, advertisingIdentifierCache, machineIdentifierCache;
+    std::optional<std::string> osVersion, systemVersion, advertisingIdentifier, machineIdentifier,
+        bundleIdentifier;
+    std::optional<std::string> osVersionCache, systemVersionCache, advertisingIdentifierCache,
+        machineIdentifierCache;
     bool resetHooked = false;
 };
 
@@ -41,10 +45,12 @@ void hookResetLocked() {
         std::lock_guard lock(state().mutex);
         auto& s = state();
         s.osVersion.reset();
+        s.systemVersion.reset();
         s.advertisingIdentifier.reset();
         s.machineIdentifier.reset();
         s.bundleIdentifier.reset();
         s.osVersionCache.reset();
+        s.systemVersionCache.reset();
         s.advertisingIdentifierCache.reset();
         s.machineIdentifierCache.reset();
         s.resetHooked = false;
@@ -71,6 +77,19 @@ std::string readOsVersion() {
         return version;
     utsname names{};
     return uname(&names) == 0 ? names.release : "";
+}
+
+// The bundle's setting; a number setting (13 or 13.5) counts by its decimal text.
+std::string readSystemVersion() {
+    static const std::regex versionForm("[0-9]+(\\.[0-9]+)*");
+    const auto setting = Settings::text(systemVersionSetting); // a missing key is logged by name
+    if (!setting)
+        return DeviceInfo::kDefaultSystemVersion;
+    if (std::regex_match(*setting, versionForm))
+        return *setting;
+    log::write(std::string("DeviceInfo: the setting \"") + systemVersionSetting +
+               "\" is not a version number; using " + DeviceInfo::kDefaultSystemVersion);
+    return DeviceInfo::kDefaultSystemVersion;
 }
 
 bool isUpperCaseUuid(const std::string& text) {
@@ -128,6 +147,24 @@ std::string DeviceInfo::osVersion() {
     return *state().osVersionCache;
 }
 
+std::string DeviceInfo::systemVersion() {
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().systemVersion)
+            return *state().systemVersion;
+        if (state().systemVersionCache)
+            return *state().systemVersionCache;
+    }
+    // Read outside the lock: the settings take their own lock and log.
+    std::string version = readSystemVersion();
+    std::lock_guard lock(state().mutex);
+    if (!state().systemVersionCache) {
+        state().systemVersionCache = std::move(version);
+        hookResetLocked();
+    }
+    return state().systemVersion ? *state().systemVersion : *state().systemVersionCache;
+}
+
 std::string DeviceInfo::advertisingIdentifier() {
     std::lock_guard lock(state().mutex);
     if (state().advertisingIdentifier)
@@ -163,6 +200,12 @@ std::optional<std::string> DeviceInfo::bundleIdentifier() {
 void DeviceInfo::overrideOsVersion(std::optional<std::string> version) {
     std::lock_guard lock(state().mutex);
     state().osVersion = std::move(version);
+    hookResetLocked();
+}
+
+void DeviceInfo::overrideSystemVersion(std::optional<std::string> version) {
+    std::lock_guard lock(state().mutex);
+    state().systemVersion = std::move(version);
     hookResetLocked();
 }
 

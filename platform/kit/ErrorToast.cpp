@@ -42,7 +42,7 @@ void ErrorToast::show(const std::string& text) {
 }
 
 void ErrorToast::showNow(const std::string& text) {
-    if (leadingReal(DeviceInfo::osVersion()) < kMinimumSystemVersion)
+    if (leadingReal(DeviceInfo::systemVersion()) < kMinimumSystemVersion)
         return;
     auto delegate = Application::shared()->delegate();
     auto window = delegate ? delegate->window() : nullptr;

@@ -2,7 +2,8 @@
 // The error toast overlay: shows one error text on the main window (the application delegate's
 // window) near its bottom, for kShowSeconds, then fades it out over kFadeSeconds. show() may be
 // called from any thread: the work moves to the main queue. A new toast replaces the one that is
-// up. Text only. On systems older than version 10 it does nothing.
+// up. Text only. On systems older than version 10 (DeviceInfo::systemVersion(), the bundle's
+// setting) it does nothing.
 
 #include "platform/ui/View.h"
 

@@ -209,9 +209,8 @@ void drawTextView(cairo_t* cr, const TextView& view, const Rect& bounds) {
     if (text.length() == 0)
         return;
     const EdgeInsets inset = view.textContainerInset();
-    const Point offset = view.contentOffset();
-    const Point origin{bounds.x() + inset.left + TextView::kLinePadding - offset.x,
-                       bounds.y() + inset.top - offset.y};
+    // Content coordinates: the bounds' origin (the content offset) already moved them.
+    const Point origin{inset.left + TextView::kLinePadding, inset.top};
     const double roomWidth = bounds.width() - inset.left - inset.right - 2 * TextView::kLinePadding;
     cairo_save(cr);
     cairo_rectangle(cr, bounds.x(), bounds.y(), bounds.width(), bounds.height());

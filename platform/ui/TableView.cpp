@@ -41,17 +41,20 @@ double TableView::heightFor(const IndexPath& indexPath) {
     return rowHeight_;
 }
 
+void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+    if (cell->superview().get() == this)
+        cell->removeFromSuperview();
+    cell->setSelected(false);
+    if (!cell->reuseIdentifier().empty())
+        pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
 void TableView::reloadData() {
     const auto keep = shared_from_this();
     loaded_ = true;
     loadedSize_ = bounds().size;
-    for (auto& [path, cell] : cells_) {
-        if (cell->superview().get() == this)
-            cell->removeFromSuperview();
-        cell->setSelected(false);
-        if (!cell->reuseIdentifier().empty())
-            pool_[cell->reuseIdentifier()].push_back(cell);
-    }
+    for (auto& [path, cell] : cells_)
+        enqueue(cell);
     cells_.clear();
     rects_.clear();
     rows_.clear();
@@ -66,31 +69,13 @@ void TableView::reloadData() {
         rows_.push_back(std::max(0, source->numberOfRowsInSection(*this, s)));
 
     const Rect b = bounds();
-    const double top = contentOffset().y;
-    const double bottom = top + b.height();
     double y = 0;
     for (int s = 0; s < sections; ++s) {
         for (int r = 0; r < rows_[static_cast<std::size_t>(s)]; ++r) {
             const IndexPath path{s, r};
             const double h = heightFor(path);
-            const Rect rect{0, y, b.width(), h};
-            rects_[path] = rect;
+            rects_[path] = {0, y, b.width(), h};
             y += h;
-            if (rect.maxY() <= top || rect.minY() >= bottom)
-                continue;
-            auto cell = source->cellForRowAtIndexPath(*this, path);
-            if (!cell)
-                continue;
-            cell->setFrame(rect);
-            cell->setTableView(std::static_pointer_cast<TableView>(shared_from_this()));
-            cell->setSelected(selected_ == path);
-            if (footer_ && footer_->superview().get() == this) {
-                const auto& subs = subviews();
-                insertSubview(cell, std::find(subs.begin(), subs.end(), footer_) - subs.begin());
-            } else {
-                addSubview(cell);
-            }
-            cells_[path] = cell;
         }
     }
     if (footer_) {
@@ -101,6 +86,50 @@ void TableView::reloadData() {
         y += f.height();
     }
     setContentSize({b.width(), y});
+    tileRows();
+}
+
+// Cells for the rows inside the bounds (which the content offset moves); the others go back into
+// the pool.
+void TableView::tileRows() {
+    const auto keep = shared_from_this();
+    const double top = contentOffset().y;
+    const double bottom = top + bounds().height();
+    const auto outside = [&](const Rect& rect) { return rect.maxY() <= top || rect.minY() >= bottom; };
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        if (outside(rectForRowAtIndexPath(it->first))) {
+            enqueue(it->second);
+            it = cells_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto source = dataSource_.lock();
+    if (!source)
+        return;
+    const auto rects = rects_; // the data source may reload while it makes a cell
+    for (const auto& [path, rect] : rects) {
+        if (outside(rect) || cells_.count(path) != 0)
+            continue;
+        auto cell = source->cellForRowAtIndexPath(*this, path);
+        if (!cell)
+            continue;
+        cell->setFrame(rect);
+        cell->setTableView(std::static_pointer_cast<TableView>(shared_from_this()));
+        cell->setSelected(selected_ == path);
+        if (footer_ && footer_->superview().get() == this) {
+            const auto& subs = subviews();
+            insertSubview(cell, std::find(subs.begin(), subs.end(), footer_) - subs.begin());
+        } else {
+            addSubview(cell);
+        }
+        cells_[path] = cell;
+    }
+}
+
+void TableView::contentOffsetDidChange() {
+    if (loaded_)
+        tileRows();
 }
 
 void TableView::layoutSubviews() {

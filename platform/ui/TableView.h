@@ -1,8 +1,9 @@
 #pragma once
 // A table of rows in sections, filled by its data source. Rows are kDefaultRowHeight high unless
 // told (the row height, or the delegate's height for a row); the footer view follows the last
-// row. Cells exist for the rows inside the bounds only (the visible cells); reloading puts the
-// cells back into the reuse pool and asks the data source again. A table that was never loaded
+// row. Cells exist for the rows inside the bounds only (the visible cells): scrolling asks the data
+// source for the rows that come into view and puts the cells that leave it into the reuse pool;
+// reloading puts every cell back into the pool and asks the data source again. A table that was never loaded
 // loads in its first layout pass, and again whenever its size changed.
 //
 // Reuse: dequeueing answers a pooled cell of that identifier, else a new cell from the maker
@@ -104,8 +105,13 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void contentOffsetDidChange() override;
+
 private:
     double heightFor(const IndexPath& indexPath);
+    void tileRows();
+    void enqueue(const std::shared_ptr<TableViewCell>& cell);
 
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;

@@ -53,9 +53,8 @@ Size TextView::contentSize() const {
 }
 
 std::size_t TextView::closestPosition(Point point) const {
-    const Point offset = contentOffset();
-    const Point inText{point.x + offset.x - containerInset_.left - kLinePadding,
-                       point.y + offset.y - containerInset_.top};
+    // The view's coordinates are the content's: the offset is the origin of the bounds.
+    const Point inText{point.x - containerInset_.left - kLinePadding, point.y - containerInset_.top};
     return textLayout().closestPosition(inText);
 }
 

@@ -64,7 +64,8 @@ public:
     TextLayout textLayout() const;
     // Width = the view's width; height = text height + container insets.
     Size contentSize() const override;
-    // The character boundary closest to a point in the view's coordinates.
+    // The character boundary closest to a point in the view's coordinates (which are the
+    // content's: a scrolled text view's visible top is at y = the content offset).
     std::size_t closestPosition(Point point) const;
     // The styling of the character just before the position (looking backward); at 0, of the first.
     TextAttributes attributesAt(std::size_t position) const;

@@ -13,6 +13,7 @@ namespace platform {
 class View;
 class Window;
 class GestureRecognizer;
+class ScrollView;
 
 class Touch : public Object {
 public:
@@ -38,6 +39,13 @@ public:
     Point screenLocation() const { return screen_; }
     // The recognisers that watch this touch (from the hit view up to its window).
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+    // Where it went down (screen coordinates).
+    Point downScreenLocation;
+    // Whether the touch has moved far enough to be a scroll, and the scroll view it then drags
+    // (none when no scroll view around its view could scroll that way).
+    bool scrollDecided = false;
+    bool scrolls = false;
+    std::weak_ptr<ScrollView> scrolling;
 
 private:
     Point fromScreen(Point screenPoint, const View* view) const;

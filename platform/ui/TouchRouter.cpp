@@ -4,9 +4,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+
+#include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +38,59 @@ std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(const std::shared
     return out;
 }
 
+// The innermost scroll view at or above `view` that can scroll along the main direction of `delta`.
+std::shared_ptr<ScrollView> scrollViewFor(const std::shared_ptr<View>& view, Point delta) {
+    const bool across = std::abs(delta.x) > std::abs(delta.y);
+    for (auto v = view; v; v = v->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!scroll || !scroll->isUserInteractionEnabled())
+            continue;
+        if (across ? scroll->canScrollHorizontally() : scroll->canScrollVertically())
+            return scroll;
+    }
+    return nullptr;
+}
+
+// How far the finger has moved since `from`, in the scroll view's superview (whose coordinates
+// the scrolling does not move).
+Point translationIn(const ScrollView& scroll, Point from, Point to) {
+    if (auto super = scroll.superview()) {
+        const Point a = super->fromScreen(from);
+        const Point b = super->fromScreen(to);
+        return {b.x - a.x, b.y - a.y};
+    }
+    return {to.x - from.x, to.y - from.y};
+}
+
+// Decides, once, whether a moving touch becomes a scroll; when it does, the view and the
+// recognisers let go of it.
+bool startsScrolling(const std::shared_ptr<Touch>& touch, const std::shared_ptr<View>& view,
+                     Point screenPoint) {
+    if (touch->scrollDecided)
+        return false;
+    const Point start = touch->downScreenLocation;
+    const Point moved{screenPoint.x - start.x, screenPoint.y - start.y};
+    if (std::hypot(moved.x, moved.y) <= ScrollView::kDragSlop)
+        return false;
+    touch->scrollDecided = true;
+    auto scroll = scrollViewFor(view, moved);
+    if (!scroll)
+        return false;
+    touch->scrolls = true;
+    touch->scrolling = scroll;
+    const TouchSet touches{touch};
+    const Event event(touches, Scheduler::main().now());
+    const auto recognizers = std::exchange(touch->recognizers, {});
+    for (const auto& r : recognizers) {
+        r->touchesCancelled(touches);
+        r->reset();
+    }
+    view->touchesCancelled(touches, &event);
+    scroll->beginDragging();
+    scroll->dragBy(translationIn(*scroll, start, screenPoint));
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<View> TouchRouter::hitTest(Point screenPoint, std::shared_ptr<Window>* windowOut) {
@@ -56,6 +113,7 @@ std::shared_ptr<Touch> TouchRouter::begin(Point screenPoint) {
     touch->moveTo(screenPoint, Scheduler::main().now());
     touch->moveTo(screenPoint, Scheduler::main().now());
     touch->setPhase(Touch::Phase::Began);
+    touch->downScreenLocation = screenPoint;
     std::shared_ptr<Window> window;
     auto view = hitTest(screenPoint, &window);
     if (!view)
@@ -78,8 +136,15 @@ void TouchRouter::move(const std::shared_ptr<Touch>& touch, Point screenPoint) {
         return;
     touch->moveTo(screenPoint, Scheduler::main().now());
     touch->setPhase(Touch::Phase::Moved);
+    if (touch->scrolls) {
+        if (auto scroll = touch->scrolling.lock())
+            scroll->dragBy(translationIn(*scroll, touch->downScreenLocation, screenPoint));
+        return;
+    }
     auto view = touch->view();
     if (!view)
+        return;
+    if (startsScrolling(touch, view, screenPoint))
         return;
     const TouchSet touches{touch};
     const Event event(touches, Scheduler::main().now());
@@ -94,9 +159,24 @@ void TouchRouter::end(const std::shared_ptr<Touch>& touch, Point screenPoint) {
         return;
     touch->moveTo(screenPoint, Scheduler::main().now());
     touch->setPhase(Touch::Phase::Ended);
+    if (touch->scrolls) {
+        if (auto scroll = touch->scrolling.lock()) {
+            scroll->dragBy(translationIn(*scroll, touch->downScreenLocation, screenPoint));
+            scroll->endDragging();
+        }
+        touch->scrolling.reset();
+        return;
+    }
     auto view = touch->view();
     if (!view)
         return;
+    if (startsScrolling(touch, view, screenPoint)) {
+        // A touch that jumped past the slop and lifted at once: the scroll is all there is.
+        if (auto scroll = touch->scrolling.lock())
+            scroll->endDragging();
+        touch->scrolling.reset();
+        return;
+    }
     const TouchSet touches{touch};
     const Event event(touches, Scheduler::main().now());
     bool cancelView = false;
@@ -120,6 +200,12 @@ void TouchRouter::cancel(const std::shared_ptr<Touch>& touch) {
     if (!touch)
         return;
     touch->setPhase(Touch::Phase::Cancelled);
+    if (touch->scrolls) {
+        if (auto scroll = touch->scrolling.lock())
+            scroll->endDragging();
+        touch->scrolling.reset();
+        return; // the view let go of the touch when the scroll began
+    }
     auto view = touch->view();
     const TouchSet touches{touch};
     const Event event(touches, Scheduler::main().now());
@@ -127,6 +213,13 @@ void TouchRouter::cancel(const std::shared_ptr<Touch>& touch) {
         r->touchesCancelled(touches);
     if (view)
         view->touchesCancelled(touches, &event);
+}
+
+bool TouchRouter::wheel(Point screenPoint, Point delta) {
+    if (delta.x == 0 && delta.y == 0)
+        return false;
+    auto scroll = scrollViewFor(hitTest(screenPoint), delta);
+    return scroll && scroll->scrollBy(delta);
 }
 
 } // namespace platform

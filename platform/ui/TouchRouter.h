@@ -4,6 +4,13 @@
 // view until it ends, and is offered first to the gesture recognisers of that view and its
 // ancestors. Tap recognisers above a control leave the control's touches alone, so a button inside
 // a tappable view still works. Points are in screen coordinates.
+//
+// Scrolling: when a touch first moves more than ScrollView::kDragSlop points from where it went
+// down, the innermost scroll view around its view that can scroll along the main direction of
+// that movement takes it over, as on the mobile platform: the view (a control too) and the
+// recognisers get touchesCancelled and hear nothing more of it, and every later move drags the
+// scroll view. A touch that nothing can scroll goes on as before. A wheel scrolls the innermost
+// scroll view under the pointer that can scroll that way.
 
 #include "platform/gfx/Geometry.h"
 
@@ -25,6 +32,9 @@ public:
     static void move(const std::shared_ptr<Touch>& touch, Point screenPoint);
     static void end(const std::shared_ptr<Touch>& touch, Point screenPoint);
     static void cancel(const std::shared_ptr<Touch>& touch);
+    // A wheel turned at a point by `delta` points (positive y: towards the end of the content);
+    // answers whether a scroll view moved.
+    static bool wheel(Point screenPoint, Point delta);
 };
 
 } // namespace platform

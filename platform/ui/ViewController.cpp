@@ -256,12 +256,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     view->setFrame(window->bounds());
     window->addSubview(view);
 
-    if (covers) {
-        auto front = controller->frontController();
-        Screen& screen = Screen::main();
-        if (!(front->supportedInterfaceOrientations() & maskOf(screen.orientation())))
-            screen.turnInterface(front->preferredInterfaceOrientationForPresentation());
-    }
+    if (covers)
+        controller->turnInterfaceForPresentation();
 
     controller->beginAppearanceTransition(true, animated);
     if (covers)
@@ -297,6 +293,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     const auto presenterWindow = presenter->view_ ? presenter->view_->window() : nullptr;
     const bool reappears =
         coversPresenter(chain.front()->presentationStyle_) && presenterWindow && presenterWindow->isVisible();
+    turnInterfaceAfterDismissal(chain, *presenter);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->beginAppearanceTransition(false, animated);
     if (reappears)
@@ -318,6 +315,50 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         if (completion)
             completion();
     });
+}
+
+void ViewController::turnInterfaceForPresentation() {
+    auto front = frontController();
+    Screen& screen = Screen::main();
+    const Orientation before = screen.orientation();
+    const bool accepted = (front->supportedInterfaceOrientations() & maskOf(before)) != 0;
+    if (accepted && front->shouldAutorotate())
+        return;
+    const Orientation preferred = front->preferredInterfaceOrientationForPresentation();
+    if (preferred == before || preferred == Orientation::Unknown)
+        return;
+    screen.turnInterface(preferred);
+    if (screen.orientation() != preferred)
+        return;
+    turnedFrom_ = before;
+    turnedTo_ = preferred;
+}
+
+void ViewController::turnInterfaceAfterDismissal(const std::vector<std::shared_ptr<ViewController>>& chain,
+                                                 ViewController& presenter) {
+    Screen& screen = Screen::main();
+    const Orientation now = screen.orientation();
+    // Undo the turns of the chain, front first, as long as nothing else has turned the interface
+    // since (the user may have rotated a screen that rotates).
+    Orientation back = now;
+    bool covered = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto& c = *it;
+        covered = covered || coversPresenter(c->presentationStyle_);
+        if (c->turnedFrom_ && c->turnedTo_ == back)
+            back = *c->turnedFrom_;
+        c->turnedFrom_.reset();
+    }
+    const auto window = presenter.view_ ? presenter.view_->window() : nullptr;
+    if (!covered || !window || !window->isVisible())
+        return;
+    auto root = rootViewController(*window);
+    const auto shown = root ? root->frontController() : presenter.frontController();
+    const unsigned supported = shown->supportedInterfaceOrientations();
+    if (back != now && (supported & maskOf(back)) != 0)
+        screen.turnInterface(back);
+    else if ((supported & maskOf(now)) == 0)
+        screen.turnInterface(shown->preferredInterfaceOrientationForPresentation());
 }
 
 // ---- rotation and windows -------------------------------------------------------------------

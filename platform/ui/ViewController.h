@@ -18,6 +18,14 @@
 // presents dismisses what it presents; on a presented controller, or any controller inside one,
 // it dismisses that whole presented stack. The presenter link is cut when the dismissal starts;
 // the dismissed views stay in the window until the transition ends.
+//
+// Orientation: a covering presentation shows the presented screen in an orientation it accepts.
+// The interface turns to the front presented controller's preferred orientation when the current
+// one is not among its supported orientations, or when it does not rotate (shouldAutorotate no):
+// a screen that refuses rotation is shown in its preferred orientation. The dismissal turns the
+// interface back to where it was, when nothing else turned it meanwhile and the controller shown
+// again supports it; otherwise, when the current orientation is not one the controller shown
+// again supports, to that controller's preferred orientation.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Orientation.h"
@@ -25,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +161,9 @@ private:
     }
     std::shared_ptr<ViewController> topAncestor();
     std::shared_ptr<ViewController> topAncestor() const;
+    void turnInterfaceForPresentation();
+    static void turnInterfaceAfterDismissal(const std::vector<std::shared_ptr<ViewController>>& chain,
+                                            ViewController& presenter);
 
     std::shared_ptr<View> view_;
     ViewLoader viewLoader_;
@@ -167,6 +179,9 @@ private:
     PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
     TransitionStyle transitionStyle_ = TransitionStyle::CoverVertical;
     bool adjustsInsets_ = true;
+    // Set on a presented controller whose presentation turned the interface.
+    std::optional<Orientation> turnedFrom_;
+    Orientation turnedTo_ = Orientation::Unknown;
 
     friend class NavigationController;
 };

@@ -52,6 +52,7 @@ void PageView::connectEngine() {
         callOptional(d.get(), &PageViewDelegate::didFailLoad, *this, error);
     };
     engine_->setEvents(std::move(events));
+    scroll_.attach(engine_);
 }
 
 void PageView::reportNoEngine() {

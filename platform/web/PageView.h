@@ -7,7 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/web/PageViewDelegate.h"
 #include "platform/web/WebEngine.h"
-#include "platform/web/WebScrollSettings.h"
+#include "platform/web/WebScrollView.h"
 
 #include <memory>
 #include <optional>
@@ -35,8 +35,9 @@ public:
     // "" when no page is committed or the script fails (see WebEngine::evaluateText).
     std::string evaluateScript(const std::string& script);
 
-    WebScrollSettings& scrollView() { return scroll_; }
-    const WebScrollSettings& scrollView() const { return scroll_; }
+    // Its scrolling switch reaches the engine at once and holds for every later load.
+    WebScrollView& scrollView() { return scroll_; }
+    const WebScrollView& scrollView() const { return scroll_; }
 
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
@@ -51,7 +52,7 @@ private:
     std::shared_ptr<WebEngine> engine_;
     std::weak_ptr<PageViewDelegate> delegate_;
     std::optional<WebRequest> request_;
-    WebScrollSettings scroll_;
+    WebScrollView scroll_;
     bool loading_ = false;
 };
 

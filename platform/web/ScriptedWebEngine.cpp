@@ -3,6 +3,8 @@
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/Scheduler.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -101,7 +103,18 @@ bool ScriptedWebEngine::commitLoad() {
         auto found = site.find(p.request.url);
         history_.push_back({p.request, found == site.end() ? ScriptedPage{} : found->second});
     }
+    pageScroll_ = 0;
     reportCommitted();
+    return true;
+}
+
+bool ScriptedWebEngine::userScrolls(double dy) {
+    if (!isPageCommitted() || !isScrollEnabled())
+        return false;
+    const double next = std::max(0.0, pageScroll_ + dy);
+    if (next == pageScroll_)
+        return false;
+    pageScroll_ = next;
     return true;
 }
 

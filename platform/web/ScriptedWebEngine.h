@@ -5,7 +5,8 @@
 // or fails it. A committed load takes its page model (title, links) from the site that tests
 // define with definePage(). Scripts are logged in order; "document.title" and scripts with a set
 // answer complete on the next turn of the main scheduler, every other asynchronous script waits
-// until the test completes or fails it. Messages and panels are run "as the page".
+// until the test completes or fails it. Messages, panels and the user's scrolling are run "as the
+// page".
 
 #include "platform/web/WebEngine.h"
 
@@ -80,6 +81,11 @@ public:
     std::shared_ptr<PanelRun> runAlert(const std::string& message);
     std::shared_ptr<PanelRun> runConfirm(const std::string& message);
     std::shared_ptr<PanelRun> runPrompt(const std::string& prompt, const std::string& defaultText);
+    // The user drags or turns the wheel over the page by `dy` points: the page moves while one is
+    // committed and scrolling is on (never above its top); answers whether it moved.
+    bool userScrolls(double dy);
+    // How far the page shown is scrolled (0 at each commit).
+    double pageScrollOffset() const { return pageScroll_; }
 
     double width() const { return width_; }
     double height() const { return height_; }
@@ -117,6 +123,7 @@ private:
     std::map<std::string, Error> failures_;
     double width_ = 0;
     double height_ = 0;
+    double pageScroll_ = 0;
 };
 
 } // namespace platform

@@ -60,6 +60,13 @@ void WebEngine::removeScriptMessageHandler(const std::string& name) {
         removeScriptMessageHandlerImpl(name);
 }
 
+void WebEngine::setScrollEnabled(bool enabled) {
+    if (enabled == scrollEnabled_)
+        return;
+    scrollEnabled_ = enabled;
+    setScrollEnabledImpl(enabled);
+}
+
 void WebEngine::runQueue() {
     std::weak_ptr<int> alive = alive_;
     while (committed_ && !queue_.empty()) {

@@ -15,6 +15,7 @@
 // - A load that failed reports no finish afterwards.
 // - Every panel completion reaches the engine exactly once (see OnceCallback).
 // - Once the engine is destroyed, no event and no completion is delivered.
+// - The scrolling switch holds for the page shown and for every page loaded after it.
 //
 // Main thread only.
 
@@ -103,6 +104,11 @@ public:
 
     void setSize(double width, double height) { setSizeImpl(width, height); }
 
+    // Whether the user may scroll the page (wheel, touch, keys): applied to the page shown now and
+    // to every page loaded later. On by default; the page's scripts may scroll it either way.
+    void setScrollEnabled(bool enabled);
+    bool isScrollEnabled() const { return scrollEnabled_; }
+
 protected:
     virtual void loadImpl(const WebRequest& request) = 0;
     virtual bool canGoBackImpl() const = 0;
@@ -113,6 +119,7 @@ protected:
     virtual void addScriptMessageHandlerImpl(const std::string& name) = 0;
     virtual void removeScriptMessageHandlerImpl(const std::string& name) = 0;
     virtual void setSizeImpl(double, double) {}
+    virtual void setScrollEnabledImpl(bool) {}
 
     // ---- reports from the engine ----
     bool reportShouldStart(const WebRequest& request, NavigationType type);
@@ -143,6 +150,7 @@ private:
     bool committed_ = false;
     bool hadPage_ = false;
     bool failedThisLoad_ = false;
+    bool scrollEnabled_ = true;
 };
 
 } // namespace platform

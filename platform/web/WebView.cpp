@@ -64,6 +64,7 @@ void WebView::connectEngine() {
             done(std::nullopt);
     };
     engine_->setEvents(std::move(events));
+    scroll_.attach(engine_);
     configuration_.userContentController->attach(engine_);
 }
 

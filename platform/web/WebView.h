@@ -7,7 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/web/NavigationDelegate.h"
 #include "platform/web/WebEngine.h"
-#include "platform/web/WebScrollSettings.h"
+#include "platform/web/WebScrollView.h"
 #include "platform/web/WebUIDelegate.h"
 #include "platform/web/WebViewConfiguration.h"
 
@@ -36,8 +36,9 @@ public:
     // Queued until a page is committed (see WebEngine); the completion may be empty.
     void evaluateJavaScript(const std::string& script, EvaluationCompletion completion = {});
 
-    WebScrollSettings& scrollView() { return scroll_; }
-    const WebScrollSettings& scrollView() const { return scroll_; }
+    // Its scrolling switch reaches the engine at once and holds for every later load.
+    WebScrollView& scrollView() { return scroll_; }
+    const WebScrollView& scrollView() const { return scroll_; }
 
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
@@ -52,7 +53,7 @@ private:
     std::weak_ptr<NavigationDelegate> navigationDelegate_;
     std::weak_ptr<WebUIDelegate> uiDelegate_;
     std::optional<WebRequest> request_;
-    WebScrollSettings scroll_;
+    WebScrollView scroll_;
 };
 
 } // namespace platform

@@ -295,6 +295,9 @@ struct DesktopShell::Impl {
         if (copy->type == GDK_MOTION_NOTIFY) {
             copy->motion.x = fx;
             copy->motion.y = fy;
+        } else if (copy->type == GDK_SCROLL) {
+            copy->scroll.x = fx;
+            copy->scroll.y = fy;
         } else {
             copy->button.x = fx;
             copy->button.y = fy;
@@ -371,6 +374,37 @@ struct DesktopShell::Impl {
             TouchRouter::end(touch, {event->x, event->y});
             self->scheduleRefresh();
         }
+        return TRUE;
+    }
+
+    // A wheel over a web view is the page's; elsewhere it scrolls the scroll view under the pointer.
+    static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const Point p{event->x, event->y};
+        if (WebSlot* web = self->webSlotAt(p)) {
+            self->forward(reinterpret_cast<GdkEvent*>(event), web->web);
+            return TRUE;
+        }
+        Point delta;
+        switch (event->direction) {
+        case GDK_SCROLL_UP:
+            delta.y = -kWheelStep;
+            break;
+        case GDK_SCROLL_DOWN:
+            delta.y = kWheelStep;
+            break;
+        case GDK_SCROLL_LEFT:
+            delta.x = -kWheelStep;
+            break;
+        case GDK_SCROLL_RIGHT:
+            delta.x = kWheelStep;
+            break;
+        case GDK_SCROLL_SMOOTH:
+            delta = {event->delta_x * kWheelStep, event->delta_y * kWheelStep};
+            break;
+        }
+        if (TouchRouter::wheel(p, delta))
+            self->scheduleRefresh();
         return TRUE;
     }
 
@@ -483,6 +517,7 @@ bool DesktopShell::start() {
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(d.input), FALSE);
     gtk_event_box_set_above_child(GTK_EVENT_BOX(d.input), TRUE);
     gtk_widget_add_events(d.input, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    gtk_widget_add_events(d.input, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
     d.places[d.input] = {0, 0, static_cast<int>(screen.width()), static_cast<int>(screen.height())};
 
     g_signal_connect(d.base, "draw", G_CALLBACK(Impl::onDrawBase), &d);
@@ -490,6 +525,7 @@ bool DesktopShell::start() {
     g_signal_connect(d.input, "button-press-event", G_CALLBACK(Impl::onPress), &d);
     g_signal_connect(d.input, "button-release-event", G_CALLBACK(Impl::onRelease), &d);
     g_signal_connect(d.input, "motion-notify-event", G_CALLBACK(Impl::onMotion), &d);
+    g_signal_connect(d.input, "scroll-event", G_CALLBACK(Impl::onScroll), &d);
     g_signal_connect(d.window, "key-press-event", G_CALLBACK(Impl::onKey), &d);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(Impl::onDelete), &d);
     d.restack();

@@ -11,8 +11,10 @@
 // Input: a pointer press is hit-tested like a touch (TouchRouter); when it lands on a web view
 // the press, its moves and its release go to that view's widget, which also takes the keyboard;
 // otherwise they become a touch that begins, moves and ends. Key presses go to the first
-// responder of the front-most window that has one (KeyboardInput). With a snapshot folder, F12
-// and SIGUSR1 write a picture of the screen there.
+// responder of the front-most window that has one (KeyboardInput). A wheel over a web view goes
+// to its widget; elsewhere it scrolls the scroll view under the pointer (TouchRouter::wheel),
+// kWheelStep points a notch. With a snapshot folder, F12 and SIGUSR1 write a picture of the
+// screen there.
 //
 // Redraw: after every turn of the main scheduler (the model may have changed), after input, and
 // on every frame while something animates. Drawing only reads the model.
@@ -31,6 +33,9 @@ namespace platform {
 
 class DesktopShell {
 public:
+    // Points one wheel notch (or one unit of a smooth wheel's delta) scrolls.
+    static constexpr double kWheelStep = 40;
+
     explicit DesktopShell(ShellOptions options = {});
     ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;

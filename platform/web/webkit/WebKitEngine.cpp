@@ -105,6 +105,7 @@ struct WebKitEngine::Impl {
     std::map<std::string, gulong> messageSignals;
     guint timeoutSource = 0;
     bool refusedLast = false;
+    WebKitUserStyleSheet* noScroll = nullptr; // in the content manager while scrolling is off
 
     void clearTimeout() {
         if (timeoutSource != 0) {
@@ -278,6 +279,8 @@ WebKitEngine::~WebKitEngine() {
     gtk_widget_destroy(impl_->window);
     g_object_unref(impl_->content);
     g_object_unref(impl_->cancellable);
+    if (impl_->noScroll)
+        webkit_user_style_sheet_unref(impl_->noScroll);
 }
 
 GtkWidget* WebKitEngine::widget() const {
@@ -425,6 +428,25 @@ void WebKitEngine::removeScriptMessageHandlerImpl(const std::string& name) {
 void WebKitEngine::setSizeImpl(double width, double height) {
     gtk_window_resize(GTK_WINDOW(impl_->window), std::max(1, static_cast<int>(width)),
                       std::max(1, static_cast<int>(height)));
+}
+
+namespace {
+// The user's scrolling of the page switched off: the top document's overflow is hidden, so wheel,
+// touch and keys no longer scroll it, while its scripts still can (as on the mobile platform,
+// whose web views keep scrolling inner boxes too). A user style sheet outranks the page's own
+// styles, even their !important ones, and the content manager applies it to the page shown and
+// to every page loaded after.
+constexpr const char* noScrollStyle = "html, body { overflow: hidden !important; }";
+} // namespace
+
+void WebKitEngine::setScrollEnabledImpl(bool enabled) {
+    if (!impl_->noScroll)
+        impl_->noScroll = webkit_user_style_sheet_new(noScrollStyle, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    if (enabled)
+        webkit_user_content_manager_remove_style_sheet(impl_->content, impl_->noScroll);
+    else
+        webkit_user_content_manager_add_style_sheet(impl_->content, impl_->noScroll);
 }
 
 } // namespace platform

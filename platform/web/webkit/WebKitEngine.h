@@ -14,6 +14,8 @@
 // - script messages: window.webkit.messageHandlers.<name>.postMessage(body); the body is turned
 //   into a Value (strings stay text, objects and arrays go through their JSON form).
 // - panels: "script-dialog"; the dialog is kept open until the completion runs.
+// - scrolling switched off: a user style sheet hides the top document's overflow (see
+//   setScrollEnabledImpl), for the page shown and every later load.
 // - synchronous evaluation runs the asynchronous call and iterates the default main context until
 //   it completes, for at most syncEvaluationLimit seconds (then ""). Other GLib sources, the
 //   scheduler's items among them, may run meanwhile.
@@ -54,6 +56,7 @@ protected:
     void addScriptMessageHandlerImpl(const std::string& name) override;
     void removeScriptMessageHandlerImpl(const std::string& name) override;
     void setSizeImpl(double width, double height) override;
+    void setScrollEnabledImpl(bool enabled) override;
 
 private:
     friend struct Impl;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -46,10 +47,12 @@ TEST(DeviceInfoTest, OverridesWinUntilANewProcess) {
     EXPECT_FALSE(DeviceInfo::osVersion().empty());
 
     DeviceInfo::overrideOsVersion("14.2");
+    DeviceInfo::overrideSystemVersion("9.3");
     DeviceInfo::overrideMachineIdentifier("iPhone6,1");
     DeviceInfo::overrideAdvertisingIdentifier("00000000-0000-0000-0000-000000000001");
     DeviceInfo::overrideBundleIdentifier("com.example.test");
     EXPECT_EQ(DeviceInfo::osVersion(), "14.2");
+    EXPECT_EQ(DeviceInfo::systemVersion(), "9.3");
     EXPECT_EQ(DeviceInfo::machineIdentifier(), "iPhone6,1");
     EXPECT_EQ(DeviceInfo::advertisingIdentifier(), "00000000-0000-0000-0000-000000000001");
     EXPECT_EQ(DeviceInfo::bundleIdentifier(), std::optional<std::string>("com.example.test"));
@@ -57,7 +60,51 @@ TEST(DeviceInfoTest, OverridesWinUntilANewProcess) {
     testkit::startNewProcess();
     EXPECT_EQ(DeviceInfo::machineIdentifier(), realMachine);
     EXPECT_NE(DeviceInfo::osVersion(), "14.2");
+    EXPECT_EQ(DeviceInfo::systemVersion(), DeviceInfo::kDefaultSystemVersion);
     EXPECT_FALSE(DeviceInfo::bundleIdentifier());
+}
+
+// The version the checks compare against comes from the bundle's settings, whatever the Linux
+// distribution's os-release or kernel says; the distribution's version stays what osVersion()
+// reports.
+TEST(DeviceInfoTest, TheSystemVersionIsABundleSettingWithADefault) {
+    struct Case {
+        const char* what;
+        std::optional<Value> setting;
+        std::string expected;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"no setting", std::nullopt, "13.0", "\"SystemVersion\" is missing"},
+        {"a text", Value("9.3"), "9.3", nullptr},
+        {"a number", Value(12), "12", nullptr},
+        {"a dotted text", Value("10.3.1"), "10.3.1", nullptr},
+        {"not a version", Value("ten"), "13.0", "is not a version number"},
+        {"an empty text", Value(""), "13.0", "is not a version number"},
+        {"not a text", Value(true), "13.0", "is not a text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempAppEnvironment app;
+        platform::Dictionary settings;
+        if (c.setting)
+            settings["SystemVersion"] = *c.setting;
+        app.writeSettings(settings);
+        DeviceInfo::overrideOsVersion("6.8.0-45-generic"); // a kernel release: no VERSION_ID
+        testkit::LogCapture log;
+        EXPECT_EQ(DeviceInfo::systemVersion(), c.expected);
+        EXPECT_EQ(DeviceInfo::systemVersion(), c.expected);
+        EXPECT_EQ(DeviceInfo::osVersion(), "6.8.0-45-generic");
+        const auto lines = log.lines();
+        if (c.logged)
+            EXPECT_EQ(
+                std::count_if(lines.begin(), lines.end(),
+                              [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }),
+                1)
+                << "logged once per process";
+        else
+            EXPECT_TRUE(lines.empty());
+    }
 }
 
 TEST(DeviceInfoTest, TheWallClockCanBeReplacedUntilANewProcess) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/kit/ErrorToast.h"
 #include "platform/kit/ProgressOverlay.h"
+#include "platform/testkit/TempAppEnvironment.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -37,7 +38,7 @@ class ErrorToastTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        DeviceInfo::overrideOsVersion("12");
+        DeviceInfo::overrideSystemVersion("12");
         auto delegate = std::make_shared<ApplicationDelegate>();
         delegate->setWindow(game);
         Application::shared()->setDelegate(delegate);
@@ -65,14 +66,48 @@ TEST_F(ErrorToastTest, AToastShowsOnTheMainWindowOnTheNextTurnAndReplacesTheOneT
 }
 
 TEST_F(ErrorToastTest, NothingShowsBelowVersionTenOrWithoutAMainWindow) {
-    DeviceInfo::overrideOsVersion("9.3");
+    DeviceInfo::overrideSystemVersion("9.3");
     ErrorToast::show("a");
     ui.settle();
     EXPECT_EQ(ErrorToast::current(), nullptr);
 
-    DeviceInfo::overrideOsVersion("10");
+    DeviceInfo::overrideSystemVersion("10");
     Application::shared()->delegate()->setWindow(nullptr);
     ErrorToast::show("b");
     ui.settle();
     EXPECT_EQ(ErrorToast::current(), nullptr);
+}
+
+// The version the toast checks is the bundle's setting: a distribution without VERSION_ID, whose
+// kernel release reads "6.8", still shows the toast; the setting alone decides.
+TEST_F(UiFixture, TheErrorToastFollowsTheBundlesSystemVersionNotTheDistribution) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> setting;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"no setting: the default", std::nullopt, true},
+        {"setting 10.3", "10.3", true},
+        {"setting 9.3", "9.3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempAppEnvironment app;
+        platform::Dictionary settings;
+        if (c.setting)
+            settings["SystemVersion"] = *c.setting;
+        app.writeSettings(settings);
+        ui.setScreenSize({375, 667});
+        auto window = std::make_shared<Window>(Screen::main().bounds());
+        window->makeKeyAndVisible();
+        auto delegate = std::make_shared<ApplicationDelegate>();
+        delegate->setWindow(window);
+        Application::shared()->setDelegate(delegate);
+        DeviceInfo::overrideOsVersion("6.8.0-45-generic");
+
+        ErrorToast::show("网络请求超时，请稍后重试！");
+        ui.settle();
+        EXPECT_EQ(ErrorToast::current() != nullptr, c.shows);
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/web/PageView.h"
@@ -250,6 +251,52 @@ TEST_F(ShellTest, SnapshotsOnDemandPictureTheScreen) {
     kill(getpid(), SIGUSR1);
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/screen-2.png"); }));
     EXPECT_EQ(Image::pngPixelSize(folder + "/screen-1.png"), (Size{750, 1334}));
+}
+
+TEST_F(ShellTest, TheWheelScrollsTheScrollViewUnderThePointer) {
+    auto column = std::make_shared<ScrollView>(Rect{20, 100, 300, 400});
+    column->setContentSize({300, 1000});
+    column->setBackgroundColor(Color::white(0.95, 1));
+    game->addSubview(column);
+    openShell();
+
+    shelltest::wheel(shell->window(), 170, 300, 3);
+    EXPECT_TRUE(waitUntil([&] { return column->contentOffset().y == 3 * DesktopShell::kWheelStep; }))
+        << column->contentOffset().y;
+    shelltest::wheel(shell->window(), 170, 300, -1);
+    EXPECT_TRUE(waitUntil([&] { return column->contentOffset().y == 2 * DesktopShell::kWheelStep; }))
+        << column->contentOffset().y;
+    shelltest::wheel(shell->window(), 170, 600, 2); // beside it: nothing scrolls
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(column->contentOffset().y, 2 * DesktopShell::kWheelStep);
+}
+
+TEST_F(ShellTest, AWheelOverAWebViewScrollsThePageUnlessItsScrollingIsOff) {
+    const std::string folder = ::testing::TempDir() + "shell-web-wheel";
+    std::filesystem::create_directories(folder);
+    WebKitRuntime::setDataFolder(folder);
+    WebKitEngine::install();
+    auto page = std::make_shared<PageView>(Rect{20, 100, 335, 400});
+    game->addSubview(page);
+    page->loadRequest(
+        WebRequest("data:text/html,<html><body style='margin:0'>"
+                   "<script>window.wheels=0;addEventListener('wheel',()=>++window.wheels)</script>"
+                   "<div style='height:5000px'>long</div></body></html>"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !page->isLoading() && page->evaluateScript("document.readyState") == "complete"; }));
+    openShell();
+    ASSERT_TRUE(waitUntil([&] { return shell->placedWebViews() == 1; }));
+
+    shelltest::wheel(shell->window(), 180, 300, 3);
+    EXPECT_TRUE(waitUntil([&] { return page->evaluateScript("String(scrollY > 0)") == "true"; }));
+
+    page->scrollView().setScrollEnabled(false);
+    page->evaluateScript("scrollTo(0, 0); window.wheels = 0; 'ok'");
+    waitUntil([] { return false; }, std::chrono::milliseconds(200)); // a frame for the new style
+    shelltest::wheel(shell->window(), 180, 300, 3);
+    ASSERT_TRUE(waitUntil([&] { return page->evaluateScript("String(wheels)") == "3"; }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(page->evaluateScript("String(scrollY)"), "0");
 }
 
 } // namespace

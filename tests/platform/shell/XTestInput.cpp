@@ -35,4 +35,17 @@ void key(const char* symbol, bool shift) {
     XFlush(display());
 }
 
+void wheel(GtkWidget* window, double x, double y, int notches) {
+    gint left = 0;
+    gint top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(window), &left, &top);
+    XTestFakeMotionEvent(display(), -1, left + static_cast<int>(x), top + static_cast<int>(y), CurrentTime);
+    const unsigned button = notches > 0 ? 5 : 4; // X's wheel down and up buttons
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+        XTestFakeButtonEvent(display(), button, True, CurrentTime);
+        XTestFakeButtonEvent(display(), button, False, CurrentTime);
+    }
+    XFlush(display());
+}
+
 } // namespace shelltest

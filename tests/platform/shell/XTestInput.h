@@ -10,5 +10,8 @@ namespace shelltest {
 void click(GtkWidget* window, double x, double y);
 // One key stroke; `symbol` is an X key name ("a", "numbersign", "BackSpace", "Return").
 void key(const char* symbol, bool shift = false);
+// Wheel notches with the pointer at (x, y) in the window's coordinates; positive: towards the
+// user (the content moves up), negative: away.
+void wheel(GtkWidget* window, double x, double y, int notches);
 
 } // namespace shelltest

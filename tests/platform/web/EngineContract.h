@@ -12,6 +12,11 @@
 //   std::string pageRunsConfirm(message);                // what the page's confirm() returned
 //   std::string pageRunsPrompt(prompt, defaultText);     // what prompt() returned ("null": none)
 //   bool pageRunsAlert(message);                         // whether alert() returned
+//   bool userScrollsPage();                              // the user turns the wheel over the
+//                                                        // page, scrolled to its top: whether
+//                                                        // the page moved
+//
+// url("long") is a page much taller than the view.
 //
 // The scripted harness answers "6*7" with 42, "window.early = 40; 40" with 40,
 // "window.early + 1" with 41, and fails "throw new Error('boom')", as a page would.
@@ -243,11 +248,31 @@ TYPED_TEST_P(EngineContract, ARefusedLinkLoadsNothing) {
     EXPECT_EQ(this->engine->evaluateText("document.title"), "Index page");
 }
 
+TYPED_TEST_P(EngineContract, TheScrollingSwitchHoldsForThePageShownAndEveryLaterLoad) {
+    this->open("long");
+    EXPECT_TRUE(this->engine->isScrollEnabled());
+    EXPECT_TRUE(this->harness.userScrollsPage()) << "on by default";
+
+    this->engine->setScrollEnabled(false);
+    EXPECT_FALSE(this->harness.userScrollsPage()) << "off on the page shown";
+    this->open("long");
+    EXPECT_FALSE(this->harness.userScrollsPage()) << "still off after a new load";
+    this->open("index");
+    this->open("long");
+    EXPECT_FALSE(this->harness.userScrollsPage()) << "and after another";
+
+    this->engine->setScrollEnabled(true);
+    EXPECT_TRUE(this->harness.userScrollsPage()) << "on again on the page shown";
+    this->open("long");
+    EXPECT_TRUE(this->harness.userScrollsPage());
+}
+
 REGISTER_TYPED_TEST_SUITE_P(EngineContract, StringAndObjectMessagesAreToldApart,
                             MessagesToARemovedHandlerDoNotArrive,
                             ScriptsEvaluatedBeforeCommitRunInOrderAfterIt, EvaluationGivesAResultOrAnError,
                             PanelAnswersFromNativeCodeReachThePage, AClosedPortIsAProvisionalFailure,
                             DocumentTitleIsReadBackSynchronously, ShouldStartSeesLinksAndHistoryGoesBack,
-                            ARefusedLinkLoadsNothing);
+                            ARefusedLinkLoadsNothing,
+                            TheScrollingSwitchHoldsForThePageShownAndEveryLaterLoad);
 
 } // namespace webcontract

@@ -136,4 +136,21 @@ TEST_F(PageViewTest, WithoutAnEngineEveryLoadFailsOnTheNextTurn) {
     EXPECT_EQ(bare->evaluateScript("document.title"), "");
 }
 
+TEST_F(PageViewTest, TheScrollingSwitchHoldsForEveryPageItLoads) {
+    view->loadRequest(WebRequest("https://pay.example/a"));
+    engine->finishLoad();
+    EXPECT_TRUE(engine->userScrolls(80));
+    view->scrollView().setScrollEnabled(false);
+    EXPECT_FALSE(engine->userScrolls(80)) << "the page shown";
+    engine->followLink("https://pay.example/b");
+    engine->finishLoad();
+    EXPECT_FALSE(engine->userScrolls(80)) << "a page it goes on to";
+
+    // Without an engine the switch is only kept.
+    WebEngine::setFactory({});
+    auto bare = std::make_shared<PageView>();
+    bare->scrollView().setScrollEnabled(false);
+    EXPECT_FALSE(bare->scrollView().isScrollEnabled());
+}
+
 } // namespace

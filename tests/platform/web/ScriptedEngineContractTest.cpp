@@ -16,6 +16,7 @@ public:
         ScriptedWebEngine::install();
         ScriptedWebEngine::definePage(url("index"), {"Index page", {url("second")}});
         ScriptedWebEngine::definePage(url("second"), {"Second page", {}});
+        ScriptedWebEngine::definePage(url("long"), {"Long page", {}});
         engine_ = std::static_pointer_cast<ScriptedWebEngine>(WebEngine::make());
         engine_->setAnswer("6*7", 42);
         engine_->setAnswer("window.early = 40; 40", 40);
@@ -64,6 +65,7 @@ public:
         return !run->answered ? "unanswered" : run->text.value_or("null");
     }
     bool pageRunsAlert(const std::string& message) { return engine_->runAlert(message)->answered; }
+    bool userScrollsPage() { return engine_->userScrolls(120); }
 
 private:
     std::shared_ptr<ScriptedWebEngine> engine_;

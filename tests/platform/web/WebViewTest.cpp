@@ -142,4 +142,23 @@ TEST_F(WebViewTest, WithoutAnEngineALoadIsAProvisionalFailure) {
               (std::vector<std::string>{"provisional " + std::to_string(webErrors::engineUnavailable)}));
 }
 
+// The game screen switches the page's scrolling off before it loads the page: the user cannot
+// scroll that page, nor the one loaded after a sign-out.
+TEST_F(WebViewTest, TheScrollingSwitchReachesTheEngineBeforeAndAfterLoads) {
+    view->scrollView().setScrollEnabled(false);
+    EXPECT_FALSE(view->scrollView().isScrollEnabled());
+    openPage();
+    EXPECT_FALSE(engine->userScrolls(120));
+    openPage();
+    EXPECT_FALSE(engine->userScrolls(120));
+    EXPECT_EQ(engine->pageScrollOffset(), 0);
+
+    view->scrollView().setScrollEnabled(true);
+    EXPECT_TRUE(engine->userScrolls(120));
+    EXPECT_EQ(engine->pageScrollOffset(), 120);
+    view->scrollView().setBounces(false); // recorded only
+    EXPECT_FALSE(view->scrollView().bounces());
+    EXPECT_TRUE(engine->userScrolls(120));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,6 +54,15 @@ const std::string& testFolder() {
                "<body><a id=\"next\" href=\"second.html\">next</a></body></html>";
         std::ofstream(made + "/pages/second.html")
             << "<!DOCTYPE html><html><head><title>Second page</title></head><body>second</body></html>";
+        // Counts the wheel events it sees and the frames drawn since the last one.
+        std::ofstream(made + "/pages/long.html")
+            << "<!DOCTYPE html><html><head><title>Long page</title><script>"
+               "window.wheels = 0; window.framesSinceWheel = 0;"
+               "addEventListener('wheel', () => { ++window.wheels; window.framesSinceWheel = 0; },"
+               " {passive: true});"
+               "(function tick() { ++window.framesSinceWheel; requestAnimationFrame(tick); })();"
+               "</script></head><body style=\"margin:0\"><div style=\"height:5000px\">long</div>"
+               "</body></html>";
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(testFolder(), ec);
@@ -70,10 +80,12 @@ public:
         alarm(hardTimeoutSeconds); // a hung engine ends the program instead of the whole run
         WebKitRuntime::setDataFolder(testFolder() + "/data");
         WebKitRuntime::serveFolder("test", testFolder() + "/pages");
-        engine_ = WebKitEngine::create();
+        webkit_ = WebKitEngine::create();
+        engine_ = webkit_;
     }
     void tearDown() {
         engine_.reset();
+        webkit_.reset();
         waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let WebKit settle
         alarm(0);
     }
@@ -121,6 +133,37 @@ public:
         return textOf("alert('" + message + "'); 'after'") == "after";
     }
 
+    // A wheel event as the pointer would send it (three notches down) goes to the page's widget,
+    // once the page has drawn a few frames at its top (a change of its scrolling takes effect
+    // with the next frame). The page has moved when its scroll position leaves the top; once it
+    // has seen the wheel and drawn a few frames since, a page still at the top did not scroll.
+    bool userScrollsPage() {
+        textOf("scrollTo(0, 0); window.wheels = 0; window.framesSinceWheel = 0; 'ready'");
+        waitUntil([&] { return textOf("String(framesSinceWheel > 3)") == "true"; });
+        GtkWidget* widget = webkit_->widget();
+        GdkWindow* window = gtk_widget_get_window(widget);
+        if (!window)
+            return false;
+        GdkEvent* event = gdk_event_new(GDK_SCROLL);
+        event->scroll.window = GDK_WINDOW(g_object_ref(window));
+        event->scroll.send_event = TRUE;
+        event->scroll.time = GDK_CURRENT_TIME;
+        event->scroll.x = 100;
+        event->scroll.y = 100;
+        event->scroll.direction = GDK_SCROLL_SMOOTH;
+        event->scroll.delta_y = 3;
+        gdk_event_set_device(
+            event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        bool moved = false;
+        waitUntil([&] {
+            moved = textOf("String(scrollY > 0)") == "true";
+            return moved || textOf("String(wheels > 0 && framesSinceWheel > 10)") == "true";
+        });
+        return moved;
+    }
+
 private:
     void run(const std::string& script) {
         engine_->evaluate(script, [](const Value&, const std::optional<Error>&) {});
@@ -136,6 +179,7 @@ private:
         return text;
     }
 
+    std::shared_ptr<WebKitEngine> webkit_;
     std::shared_ptr<WebEngine> engine_;
 };
 
