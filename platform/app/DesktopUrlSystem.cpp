@@ -1,5 +1,7 @@
 #include "platform/app/DesktopUrlSystem.h"
 
+#include "platform/app/ChildProgram.h"
+
 #include "platform/foundation/Log.h"
 
 #include <spawn.h>
@@ -11,22 +13,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace platform {
 
 namespace {
-// Starts `arguments[0]` found on PATH with the arguments as given; -1 when it cannot start.
 pid_t spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    return ChildProgram::start(arguments, actions);
 }
 } // namespace
 

@@ -40,8 +40,8 @@ void registerBuiltinClasses(ClassRegistry& registry) {
     registry.add<WebView>("WebView", "View")
         .outlet("navigationDelegate", &WebView::setNavigationDelegate)
         .outlet("uiDelegate", &WebView::setUIDelegate);
-    registry.add<ViewController>("ViewController").awake(&ViewController::awakeFromNib);
-    registry.add<NavigationController>("NavigationController", "ViewController");
+    registry.add<ViewController>("PlatformViewController").awake(&ViewController::awakeFromNib);
+    registry.add<NavigationController>("NavigationController", "PlatformViewController");
 }
 
 } // namespace platform

@@ -66,7 +66,7 @@ public:
 
     ViewController();
     ~ViewController() override;
-    std::string_view className() const override { return "ViewController"; }
+    std::string_view className() const override { return "PlatformViewController"; }
 
     // ---- view ----
     // Loads the view on first use (loadView, then viewDidLoad).

@@ -18,7 +18,7 @@ void registerClasses() {
         })
         .awake(&PVProgressDP::setup);
     // So that the screens' scenes may name "PVBaseVC" as their registered base.
-    registry.add<PVBaseVC>("PVBaseVC", "ViewController");
+    registry.add<PVBaseVC>("PVBaseVC", "PlatformViewController");
 }
 
 } // namespace SdkWidgetClasses

@@ -2,6 +2,7 @@
 
 #include "platform/app/AppLauncher.h"
 #include "platform/app/shell/KeyboardInput.h"
+#include "platform/app/shell/ShellLifeCycle.h"
 #include "platform/app/shell/WebWidgets.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Scheduler.h"
@@ -480,6 +481,7 @@ DesktopShell::~DesktopShell() {
     for (auto& s : d.slots)
         d.release(*s, !s->engine.expired());
     d.slots.clear();
+    ShellLifeCycle::detach(d.window);
     g_signal_handlers_disconnect_by_data(d.window, &d);
     g_signal_handlers_disconnect_by_data(d.overlay, &d);
     g_signal_handlers_disconnect_by_data(d.base, &d);
@@ -528,6 +530,7 @@ bool DesktopShell::start() {
     g_signal_connect(d.input, "scroll-event", G_CALLBACK(Impl::onScroll), &d);
     g_signal_connect(d.window, "key-press-event", G_CALLBACK(Impl::onKey), &d);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(Impl::onDelete), &d);
+    ShellLifeCycle::attach(d.window);
     d.restack();
     gtk_widget_show_all(d.window);
     d.tick = gtk_widget_add_tick_callback(d.window, Impl::onTick, &d, nullptr);

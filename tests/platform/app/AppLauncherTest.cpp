@@ -4,10 +4,16 @@
 #include "platform/app/DesktopUrlSystem.h"
 #include "platform/app/ScriptedUrlSystem.h"
 #include "platform/app/UrlOpenDelegate.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/scene/ClassRegistry.h"
+#include "platform/testkit/LogCapture.h"
 #include "platform/testkit/TempAppEnvironment.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +29,7 @@ struct Delegate : ApplicationDelegate, UrlOpenDelegate {
         journal.push_back(window() ? "launch with window" : "launch without window");
         return true;
     }
+    void willResignActive(Application&) override { journal.emplace_back("resign"); }
     void didEnterBackground(Application&) override { journal.emplace_back("background"); }
     void willEnterForeground(Application&) override { journal.emplace_back("foreground"); }
     void didBecomeActive(Application&) override { journal.emplace_back("active"); }
@@ -98,6 +105,51 @@ TEST_F(AppLauncherTest, LaunchLoadsTheSceneThenLaunchesThenShowsTheWindow) {
     EXPECT_EQ(observer->count, 1);
 }
 
+// The game screen of a fixture main storyboard.
+class FixtureGameScreen : public ViewController {
+public:
+    std::string_view className() const override { return "ViewController"; }
+    std::shared_ptr<Label> title;
+    void viewDidLoad() override { journal.emplace_back("game screen loaded"); }
+};
+
+TEST_F(AppLauncherTest, TheMainStoryboardsInitialScreenBecomesTheRootOfTheDelegatesShownWindow) {
+    AppLauncher::setMainSceneLoader({}); // the product's loader: the bundle's storyboard
+    ClassRegistry::shared()
+        .add<FixtureGameScreen>("ViewController", "PlatformViewController")
+        .outlet("title", &FixtureGameScreen::title);
+    env.writeBundleFile("Main.storyboard.json", R"({
+      "initialScene": "Game",
+      "scenes": [{"identifier": "Game",
+                  "controller": {"class": "ViewController", "id": "game",
+                                 "view": {"class": "View", "frame": [0, 0, 375, 667], "children": [
+                                   {"class": "Label", "id": "title", "frame": [0, 0, 375, 44],
+                                    "properties": {"text": "游戏"}}]}},
+                  "connections": [{"kind": "outlet", "from": "game", "name": "title", "to": "title"}]}]})");
+    ASSERT_TRUE(AppLauncher::launch("AppDelegate"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"launch with window", "game screen loaded", "active"}));
+    auto window = Application::shared()->delegate()->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Application::shared()->keyWindow(), window);
+    auto game = std::dynamic_pointer_cast<FixtureGameScreen>(ViewController::rootViewController(*window));
+    ASSERT_TRUE(game) << "the root of the delegate's window is the game screen";
+    ASSERT_TRUE(game->title);
+    EXPECT_EQ(game->title->text(), "游戏");
+    EXPECT_EQ(game->view()->window(), window);
+}
+
+TEST_F(AppLauncherTest, AMissingMainStoryboardIsLoggedAndTheWindowStillShows) {
+    AppLauncher::setMainSceneLoader({});
+    testkit::LogCapture log;
+    ASSERT_TRUE(AppLauncher::launch("AppDelegate"));
+    EXPECT_TRUE(log.contains("the main scene Main could not be loaded")) << log.text();
+    auto window = Application::shared()->delegate()->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->root());
+}
+
 TEST_F(AppLauncherTest, BecomingActiveIsPostedOncePerReturnToTheForeground) {
     ASSERT_TRUE(AppLauncher::launch("AppDelegate"));
     journal.clear();
@@ -107,8 +159,38 @@ TEST_F(AppLauncherTest, BecomingActiveIsPostedOncePerReturnToTheForeground) {
     AppLauncher::returnToForeground();
     AppLauncher::returnToForeground();
     AppLauncher::terminate();
-    EXPECT_EQ(journal, (std::vector<std::string>{"background", "foreground", "active", "terminate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"resign", "background", "foreground", "active", "terminate"}));
     EXPECT_EQ(observer->count, 2); // the launch and the one return
+}
+
+TEST_F(AppLauncherTest, TheWindowsFocusAndIconifiedStateMoveTheApplicationInTheMobileOrder) {
+    AppLauncher::followWindow(false, true);
+    EXPECT_TRUE(journal.empty()) << "nothing before the launch";
+    ASSERT_TRUE(AppLauncher::launch("AppDelegate"));
+    journal.clear();
+    const struct {
+        bool focused;
+        bool iconified;
+        std::vector<std::string> events;
+    } steps[] = {
+        {true, false, {}},                       // already active
+        {false, false, {"resign"}},              // another window took the focus
+        {true, false, {"active"}},               // it came back
+        {true, true, {"resign", "background"}},  // iconified while focused
+        {false, true, {}},                       // still iconified
+        {false, false, {"foreground"}},          // restored, not yet focused
+        {true, false, {"active"}},               // then focused
+        {false, true, {"resign", "background"}}, // iconified from inactive after a resign
+        {true, false, {"foreground", "active"}}, // restored with the focus
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        journal.clear();
+        AppLauncher::followWindow(s.focused, s.iconified);
+        EXPECT_EQ(journal, s.events) << "step " << step++;
+    }
+    EXPECT_EQ(observer->count, 4) << "the launch and three returns to active";
 }
 
 TEST_F(AppLauncherTest, TheThreeIncomingFormsReachTheDelegate) {
@@ -123,6 +205,64 @@ TEST_F(AppLauncherTest, TheThreeIncomingFormsReachTheDelegate) {
     Application::shared()->setDelegate(std::make_shared<ApplicationDelegate>());
     EXPECT_FALSE(AppLauncher::handleOpenURL(url)) << "a delegate without the method answers no";
     EXPECT_FALSE(AppLauncher::openURL(url, std::map<std::string, std::string>{}));
+}
+
+struct SourceAndHandle : ApplicationDelegate, UrlOpenDelegate {
+    bool handleOpenURL(Application&, const std::string& url) override {
+        journal.push_back("handle " + url);
+        return true;
+    }
+    bool openURLFromSource(Application&, const std::string& url, const std::string&,
+                           const std::string&) override {
+        journal.push_back("source " + url);
+        return true;
+    }
+};
+struct HandleOnly : ApplicationDelegate, UrlOpenDelegate {
+    bool handleOpenURL(Application&, const std::string& url) override {
+        journal.push_back("handle " + url);
+        return true;
+    }
+};
+
+TEST_F(AppLauncherTest, AHandedOverUrlReachesTheDelegateOnceInTheFirstFormItImplements) {
+    ASSERT_TRUE(AppLauncher::launch("AppDelegate"));
+    const std::string url = "PorvelAliPayScheme778://safepay/?resultStatus=9000";
+    const struct {
+        std::shared_ptr<ApplicationDelegate> delegate;
+        std::vector<std::string> heard;
+        bool answer;
+    } cases[] = {
+        {std::make_shared<Delegate>(), {"options " + url}, true},
+        {std::make_shared<SourceAndHandle>(), {"source " + url}, true},
+        {std::make_shared<HandleOnly>(), {"handle " + url}, true},
+        {std::make_shared<ApplicationDelegate>(), {}, false},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        Application::shared()->setDelegate(c.delegate);
+        EXPECT_EQ(AppLauncher::deliverURL(url), c.answer);
+        EXPECT_EQ(journal, c.heard);
+    }
+}
+
+TEST(ApplicationBundleTest, TheInformationListDeclaresTheReturnSchemeTheQueriedSchemesAndTheMainStoryboard) {
+    const std::string bundle = std::string(GH_SOURCE_DIR) + "/bundle/";
+    auto info = PropertyList::readFile(bundle + "Info.plist");
+    auto settings = PropertyList::readFile(bundle + "PV.plist");
+    ASSERT_TRUE(info && info->isObject());
+    ASSERT_TRUE(settings && settings->isObject());
+    testkit::TempAppEnvironment env;
+    env.writeBundlePlist("Info.plist", *info);
+    EXPECT_EQ(Bundle::main()->identifier(), "com.porvel.gamehost");
+    EXPECT_EQ(info->asObject().at(AppLauncher::mainSceneKey).asText(), "Main");
+    const std::string gameId = settings->asObject().at("PORVEL_GAMEID").asText();
+    EXPECT_EQ(AppLauncher::urlSchemes(), std::vector<std::string>{"PorvelAliPayScheme" + gameId});
+    std::vector<std::string> queried;
+    for (const auto& scheme : info->asObject().at(AppLauncher::queriedSchemesKey).asArray())
+        queried.push_back(scheme.asText());
+    for (const char* scheme : {"walletapp", "garoBox", "mqq", "mqqapi"})
+        EXPECT_NE(std::find(queried.begin(), queried.end(), scheme), queried.end()) << scheme;
 }
 
 TEST_F(AppLauncherTest, OutgoingUrlsGoToTheDesktopAndAreRecorded) {

@@ -17,7 +17,7 @@ namespace {
 const char* const kStoryboard = R"({
   "initialScene": "panel",
   "scenes": [
-    {"identifier": "panel", "controller": {"class": "ViewController", "view": {
+    {"identifier": "panel", "controller": {"class": "PlatformViewController", "view": {
       "class": "View", "frame": [0, 0, 375, 667], "properties": {"backgroundColor": "#336699"},
       "children": [
         {"class": "View", "frame": [37.5, 150, 300, 310],
@@ -30,7 +30,7 @@ const char* const kStoryboard = R"({
            "properties": {"title": {"normal": "登录"}, "backgroundColor": "orange"}}
         ]}
       ]}}},
-    {"identifier": "busy", "controller": {"class": "ViewController", "view": {
+    {"identifier": "busy", "controller": {"class": "PlatformViewController", "view": {
       "class": "View", "frame": [0, 0, 375, 667], "children": [
         {"class": "ActivityIndicator", "frame": [167, 300, 40, 40], "properties": {"color": "gray"}}
       ]}}},

@@ -61,6 +61,13 @@ public:
     std::string_view className() const override { return "TestPage"; }
 };
 
+// A game screen: the program's own controller takes the name "ViewController".
+class TestGameScreen : public platform::ViewController {
+public:
+    std::string_view className() const override { return "ViewController"; }
+    std::shared_ptr<platform::Label> titleLabel;
+};
+
 class TestCell : public platform::TableViewCell {
 public:
     std::string_view className() const override { return "TestCell"; }
@@ -80,9 +87,11 @@ inline void registerSceneTestClasses() {
         .outlet("registerH", &TestPanel::registerH)
         .action("login:", &TestPanel::login)
         .awake(&TestPanel::awakeFromNib);
-    registry.add<TestHost>("TestHost", "ViewController")
+    registry.add<TestHost>("TestHost", "PlatformViewController")
         .outlet("loginView", &TestHost::loginView)
         .action("regist", &TestHost::regist);
-    registry.add<TestPage>("TestPage", "ViewController");
+    registry.add<TestPage>("TestPage", "PlatformViewController");
+    registry.add<TestGameScreen>("ViewController", "PlatformViewController")
+        .outlet("titleLabel", &TestGameScreen::titleLabel);
     registry.add<TestCell>("TestCell", "TableViewCell").outlet("nickNameL", &TestCell::nickNameL);
 }

@@ -169,9 +169,28 @@ TEST_F(SceneTest, TheCheckerLoadsEverySceneAndReportsWhatDoesNotResolve) {
     EXPECT_TRUE(check.scenes.at("Panel/Host").problems.empty()) << check.describe();
     EXPECT_TRUE(check.scenes.at("Panel/Page").problems.empty());
     EXPECT_TRUE(check.scenes.at("Cell").problems.empty());
+    EXPECT_TRUE(check.scenes.at("Game/Game").problems.empty()) << check.describe();
     EXPECT_FALSE(check.scenes.at("Broken/Bad").problems.empty());
     EXPECT_NE(check.describe().find("the initial scene is not one of its scenes"), std::string::npos);
     EXPECT_TRUE(check.connected("Panel/Host", "outlet host.loginView -> panel"));
     EXPECT_TRUE(check.connected("Panel/Host", "action loginBtn -> panel login:"));
     EXPECT_TRUE(check.connected("Panel/Host", "segue pushBtn -> Page"));
+}
+
+TEST_F(SceneTest, TheGameScreenTakesTheNameViewControllerAndThePlatformsControllerKeepsItsOwn) {
+    auto game = Storyboard::load("Game", fixturesPath());
+    ASSERT_TRUE(game);
+    auto screen = std::dynamic_pointer_cast<TestGameScreen>(game->instantiateInitialViewController());
+    ASSERT_TRUE(screen) << "\"ViewController\" in a scene file is the program's game screen";
+    screen->view();
+    ASSERT_TRUE(screen->titleLabel);
+    EXPECT_EQ(screen->titleLabel->text(), "游戏");
+
+    auto plain = game->instantiateViewController("Plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(std::dynamic_pointer_cast<TestGameScreen>(plain));
+    EXPECT_EQ(plain->className(), "PlatformViewController");
+    auto& registry = ClassRegistry::shared();
+    for (const char* controller : {"ViewController", "NavigationController", "TestHost"})
+        EXPECT_TRUE(registry.isKindOf(controller, "PlatformViewController")) << controller;
 }
