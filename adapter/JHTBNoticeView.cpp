@@ -108,7 +108,7 @@ void JHTBNoticeView::build() {
                                                                  kMessageName);
     wkWebView_ = std::make_shared<platform::WebView>(Rect(0, 0, s - 30, s - 180), configuration);
     wkWebView_->setBackgroundColor(Color::white());
-    wkWebView_->scrollView().contentInsetAdjustment = platform::ContentInsetAdjustment::Never;
+    wkWebView_->scrollView().setContentInsetAdjustmentBehavior(platform::ContentInsetAdjustment::Never);
     wkWebView_->setUIDelegate(self);
     wkWebView_->setNavigationDelegate(self);
 

@@ -13,7 +13,7 @@ namespace servers {
 
 namespace {
 
-constexpr std::uintmax_t maxSeedBytes = 4 * 1024 * 1024;
+constexpr std::uintmax_t maxSeedBytes = std::uintmax_t{4} * 1024 * 1024;
 
 bool failWith(std::string* error, const std::string& reason) {
     if (error)
@@ -107,7 +107,8 @@ bool applyAccount(SdkServices& services, const Value& entry, std::string* error)
             if (n >= services.options().subAccountLimit)
                 return failWith(error, where + "more sub-accounts than the limit");
             ++n;
-            const std::string subName = *name + "_" + (game.empty() ? "1" : game) + "_" + std::to_string(n);
+            std::string subName = *name;
+            subName.append("_").append(game.empty() ? "1" : game).append("_").append(std::to_string(n));
             if (!db.addSubAccount(*name, game, {subName, nickname.asText(), "", 0}))
                 return failWith(error, where + "the sub-account " + subName + " exists");
         }

@@ -111,7 +111,7 @@ void drainAndClose(int fd) {
     const auto until = Clock::now() + std::chrono::seconds(2);
     std::size_t drained = 0;
     char sink[65536];
-    while (drained < 64u * 1024 * 1024 && Clock::now() < until) {
+    while (drained < std::size_t{64} * 1024 * 1024 && Clock::now() < until) {
         pollfd p{fd, POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (::poll(&p, 1, static_cast<int>(std::max<long long>(left, 1))) <= 0)
@@ -387,7 +387,7 @@ struct LoopbackHttpServer::Impl {
             header += "Content-Type: " + reply.contentType() + "\r\n";
         header += "Content-Length: " + std::to_string(reply.body().size()) + "\r\n";
         for (const auto& [name, value] : reply.headers())
-            header += name + ": " + value + "\r\n";
+            header.append(name).append(": ").append(value).append("\r\n");
         header += "Connection: close\r\n\r\n";
         const std::string_view body = head ? std::string_view() : std::string_view(reply.body());
         if (reply.pieceSize() == 0 || body.size() <= reply.pieceSize())
@@ -403,7 +403,7 @@ struct LoopbackHttpServer::Impl {
         return true;
     }
 
-    void serve(Job job) {
+    void serve(const Job& job) {
         timeval sendTimeout{};
         sendTimeout.tv_sec = static_cast<time_t>(limits.sendSeconds);
         sendTimeout.tv_usec =
@@ -470,7 +470,7 @@ struct LoopbackHttpServer::Impl {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            serve(std::move(job));
+            serve(job);
         }
     }
 };

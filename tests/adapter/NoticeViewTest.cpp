@@ -201,7 +201,7 @@ TEST_F(NoticeViewTest, AWebNoticeLoadsItsPageInTheBodyOnEveryLayoutPass) {
     EXPECT_EQ(notice->titleView()->text(), "活动公告");
     EXPECT_TRUE(notice->textView()->isHidden());
     EXPECT_TRUE(platform::testkit::UiDriver::isShown(*notice->wkWebView()));
-    EXPECT_EQ(notice->wkWebView()->scrollView().contentInsetAdjustment,
+    EXPECT_EQ(notice->wkWebView()->scrollView().contentInsetAdjustmentBehavior(),
               platform::ContentInsetAdjustment::Never);
     EXPECT_TRUE(notice->wkWebView()->configuration().userContentController->handler("eventComplete"));
     auto engine = platform::ScriptedWebEngine::last();

@@ -265,6 +265,7 @@ TEST_F(PayRunsTest, ThePayButtonStaysDisabledWhileThePlayerIsAway) {
     EXPECT_EQ(wallet_->starts()[0].order, "app_id=9&biz=order-1&sign=SIGNEDxyz");
     EXPECT_EQ(wallet_->starts()[0].returnScheme, "PorvelAliPayScheme778");
     EXPECT_FALSE(centre()->payBtn()->isEnabled());
+    capture("centre-away-in-the-wallet-app");
     tapRow(8);
     tapPay();
     EXPECT_FALSE(requested("Wxh5new/h5pay"));
