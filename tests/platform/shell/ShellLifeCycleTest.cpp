@@ -5,18 +5,17 @@
 #include "platform/app/shell/DesktopShell.h"
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/testkit/DisplayLock.h"
 #include "platform/testkit/RunningProgram.h"
 #include "platform/testkit/TempAppEnvironment.h"
 
 #include "XWindowControl.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -38,7 +37,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
         alarm(120);
-        lockDisplay();
+        display = std::make_unique<testkit::DisplayLock>();
         env = std::make_unique<testkit::TempAppEnvironment>();
         Scheduler::main().attachToGLibMainLoop();
         AppLauncher::registerDelegateClass("Delegate", [] { return std::make_shared<Delegate>(); });
@@ -46,8 +45,10 @@ protected:
         shell = std::make_unique<DesktopShell>();
         ASSERT_TRUE(shell->start());
         ASSERT_TRUE(RunningProgram::runUntil([&] { return gtk_widget_get_mapped(shell->window()); }));
+        shelltest::movePointerAway();
         other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(other), 100, 100);
+        gtk_window_move(GTK_WINDOW(other), 500, 0);
         gtk_widget_show(other);
         ASSERT_TRUE(RunningProgram::runUntil([&] { return gtk_widget_get_mapped(other); }));
         focusAndWait(shell->window());
@@ -59,21 +60,8 @@ protected:
         shell.reset();
         env.reset();
         ProcessScope::reset();
-        if (displayLock_ >= 0)
-            close(displayLock_);
+        display.reset();
         alarm(0);
-    }
-
-    void lockDisplay() {
-        const char* display = std::getenv("DISPLAY");
-        std::string name = display ? display : "";
-        for (char& c : name)
-            if (c == '/' || c == ':' || c == '.')
-                c = '_';
-        const auto path = std::filesystem::temp_directory_path() / ("gh-shell-display" + name + ".lock");
-        displayLock_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        ASSERT_GE(displayLock_, 0) << path;
-        ASSERT_EQ(flock(displayLock_, LOCK_EX), 0);
     }
 
     static bool isActive(GtkWidget* window) { return gtk_window_is_active(GTK_WINDOW(window)); }
@@ -89,34 +77,62 @@ protected:
     std::unique_ptr<testkit::TempAppEnvironment> env;
     std::unique_ptr<DesktopShell> shell;
     GtkWidget* other = nullptr;
-    int displayLock_ = -1;
+    std::unique_ptr<testkit::DisplayLock> display;
 };
 
+// Every event is one the mobile life cycle allows from the state before it, starting active.
+::testing::AssertionResult inMobileOrder(const std::vector<std::string>& list) {
+    const std::map<std::string, std::pair<std::string, std::string>> moves{
+        {"resign", {"active", "inactive"}},
+        {"background", {"inactive", "background"}},
+        {"foreground", {"background", "inactive"}},
+        {"active", {"inactive", "active"}}};
+    std::string state = "active";
+    for (const auto& event : list) {
+        const auto& [from, to] = moves.at(event);
+        if (state != from)
+            return ::testing::AssertionFailure()
+                   << event << " while " << state << " in " << ::testing::PrintToString(list);
+        state = to;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool reaches(Application::State state) {
+    return RunningProgram::runUntil([state] { return Application::shared()->state() == state; },
+                                    std::chrono::seconds(10));
+}
+
+std::vector<std::string> lastOf(const std::vector<std::string>& list, std::size_t n) {
+    return {list.end() - static_cast<std::ptrdiff_t>(std::min(n, list.size())), list.end()};
+}
+
 TEST_F(ShellLifeCycleTest, FocusAndIconifyGiveTheLifeCycleEventsInTheMobileOrder) {
-    ASSERT_EQ(Application::shared()->state(), Application::State::Active);
+    using State = Application::State;
+    ASSERT_EQ(Application::shared()->state(), State::Active);
 
     focusAndWait(other);
-    ASSERT_TRUE(heard(1));
-    EXPECT_EQ(events, std::vector<std::string>{"resign"});
+    ASSERT_TRUE(reaches(State::Inactive));
+    EXPECT_EQ(lastOf(events, 1), std::vector<std::string>{"resign"});
 
-    events.clear();
     focusAndWait(shell->window());
-    ASSERT_TRUE(heard(1));
-    EXPECT_EQ(events, std::vector<std::string>{"active"});
+    ASSERT_TRUE(reaches(State::Active));
+    EXPECT_EQ(lastOf(events, 1), std::vector<std::string>{"active"});
 
-    events.clear();
+    const auto before = events.size();
     shelltest::iconify(shell->window());
-    ASSERT_TRUE(heard(2));
-    EXPECT_EQ(events, (std::vector<std::string>{"resign", "background"}));
-    EXPECT_EQ(Application::shared()->state(), Application::State::Background);
+    ASSERT_TRUE(reaches(State::Background));
+    EXPECT_EQ(lastOf(events, 2), (std::vector<std::string>{"resign", "background"}));
+    EXPECT_EQ(events.size(), before + 2) << "iconifying the focused window resigns once, then backgrounds";
 
-    events.clear();
     shelltest::restore(shell->window());
-    ASSERT_TRUE(heard(1));
+    ASSERT_TRUE(RunningProgram::runUntil([] { return Application::shared()->state() != State::Background; }));
+    ASSERT_GT(events.size(), before + 2);
+    EXPECT_EQ(events[before + 2], "foreground") << "restoring enters the foreground first";
     focusAndWait(shell->window());
-    ASSERT_TRUE(heard(2));
-    EXPECT_EQ(events, (std::vector<std::string>{"foreground", "active"}));
-    EXPECT_EQ(Application::shared()->state(), Application::State::Active);
+    ASSERT_TRUE(reaches(State::Active));
+    EXPECT_EQ(lastOf(events, 2), (std::vector<std::string>{"foreground", "active"}));
+    EXPECT_TRUE(inMobileOrder(events));
 }
 
 } // namespace

@@ -33,4 +33,12 @@ void restore(GtkWidget* window) {
     XFlush(manager());
 }
 
+void movePointerAway() {
+    Display* d = manager();
+    const int screen = DefaultScreen(d);
+    XWarpPointer(d, None, RootWindow(d, screen), 0, 0, 0, 0, DisplayWidth(d, screen) - 1,
+                 DisplayHeight(d, screen) - 1);
+    XFlush(d);
+}
+
 } // namespace shelltest

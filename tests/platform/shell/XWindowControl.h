@@ -9,5 +9,8 @@ namespace shelltest {
 void focus(GtkWidget* window);
 void iconify(GtkWidget* window);
 void restore(GtkWidget* window);
+// The pointer to the screen's far corner, off every window (focus that follows the pointer
+// cannot move then).
+void movePointerAway();
 
 } // namespace shelltest

@@ -3,6 +3,7 @@
 
 #include "servers/wallet/PaymentSheet.h"
 
+#include "platform/testkit/DisplayLock.h"
 #include "platform/testkit/RunningProgram.h"
 #include "platform/testkit/render/Gallery.h"
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr))
             GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
+        display = std::make_unique<platform::testkit::DisplayLock>();
         sheet =
             std::make_unique<PaymentSheet>(order(), [this](PaymentSheet::Choice c) { choices.push_back(c); });
         sheet->show();
@@ -70,6 +72,7 @@ protected:
         cairo_surface_destroy(surface);
     }
 
+    std::unique_ptr<platform::testkit::DisplayLock> display;
     std::unique_ptr<PaymentSheet> sheet;
     std::vector<PaymentSheet::Choice> choices;
 };
