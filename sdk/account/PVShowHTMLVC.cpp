@@ -11,7 +11,7 @@
 void PVShowHTMLVC::viewDidLoad() {
     PVBaseVC::viewDidLoad();
     if (auto page = WebView())
-        page->scrollView().bounces = false;
+        page->scrollView().setBounces(false);
     loadurl(SdkServerAddress::current().apiRoot() + kAgreementPath);
     SetBarTitleViewWithTitle(std::string(kTitle),
                              platform::Image::named(URLEncode::getImagePath(kTitleImage)));
