@@ -100,7 +100,7 @@ TEST_F(PagesFixture, TheAgreementLoadsItsAddressUnderATitledBarWithARedSpinner) 
     EXPECT_TRUE(load.headers.empty());
     EXPECT_EQ(load.timeout, platform::WebRequest::defaultTimeout);
     EXPECT_EQ(load.cachePolicy, platform::WebCachePolicy::UseProtocolPolicy);
-    EXPECT_FALSE(page->WebView()->scrollView().bounces);
+    EXPECT_FALSE(page->WebView()->scrollView().bounces());
 
     EXPECT_TRUE(barShown());
     const auto [title, image] = barTitle();
