@@ -1,7 +1,8 @@
 #pragma once
 // The sign-in registration "/login/index": the game id of the sign-in and the SDK's result for
-// the chosen account (token = its sign, uid = its user name, channel_code = its login time), with
-// the platform id and the os_type. Unsigned. The token is a secret: log it masked only.
+// the chosen account (token = its sign, uid = its user name, channel_code = its login time), the
+// channel's platform id (the adapter passes the setting) and the os_type. Unsigned. The token is a secret:
+// log it masked only.
 
 #include "platform/foundation/Value.h"
 
@@ -10,6 +11,7 @@
 struct LoginIndexRequest {
     std::string game_id;
     std::string token;
+    std::string platform_id;
     std::string uid;
     std::string channel_code;
 

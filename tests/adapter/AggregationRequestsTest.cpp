@@ -274,7 +274,7 @@ TEST_F(AggregationRequestsTest, EachRequestGoesToItsPathAndItsOutcomeArrivesOnTh
     auto [i1, i2] = handlers(init);
     AggregationAPI::init({"778"}, i1, i2);
     auto [l1, l2] = handlers(login);
-    AggregationAPI::loginIndex({"778", "tok-secret-1234", "player01", "1700000000"}, l1, l2);
+    AggregationAPI::loginIndex({"778", "tok-secret-1234", "256", "player01", "1700000000"}, l1, l2);
     auto [e1, e2] = handlers(enter);
     AggregationAPI::loginEnter(LoginEnterRequest::make("9", std::string("778"), "1", "一区"), e1, e2);
     const Value r = role();
