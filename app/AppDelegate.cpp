@@ -16,7 +16,8 @@ bool AppDelegate::openURL(platform::Application& application, const std::string&
 
 bool AppDelegate::openURLFromSource(platform::Application& application, const std::string& url,
                                     const std::string& sourceApplication, const std::string& annotation) {
-    return DUVCoreEntity::sharedInstance()->openURLFromSource(application, url, sourceApplication, annotation);
+    return DUVCoreEntity::sharedInstance()->openURLFromSource(application, url, sourceApplication,
+                                                              annotation);
 }
 
 bool AppDelegate::handleOpenURL(platform::Application& application, const std::string& url) {

@@ -10,10 +10,10 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemClock.h"
+#include "platform/gfx/Color.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
-#include "platform/gfx/Color.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -33,7 +33,8 @@ using platform::Value;
 class PageMessageForwarder : public platform::ScriptMessageHandler {
 public:
     explicit PageMessageForwarder(const std::shared_ptr<ViewController>& screen) : screen_(screen) {}
-    void didReceiveScriptMessage(platform::UserContentController&, const platform::ScriptMessage& message) override {
+    void didReceiveScriptMessage(platform::UserContentController&,
+                                 const platform::ScriptMessage& message) override {
         if (auto screen = screen_.lock())
             screen->userContentControllerDidReceiveScriptMessage(message);
     }
@@ -155,7 +156,8 @@ void ViewController::runAlertPanel(platform::WebView&, const std::string&, platf
     done();
 }
 
-void ViewController::runConfirmPanel(platform::WebView&, const std::string& message, platform::ConfirmCompletion done) {
+void ViewController::runConfirmPanel(platform::WebView&, const std::string& message,
+                                     platform::ConfirmCompletion done) {
     auto alert = platform::AlertController::make(std::string(kAlertTitle), message);
     alert->addAction(platform::AlertAction::make(kCancel, platform::AlertAction::Style::Cancel,
                                                  [done](platform::AlertAction&) { done(false); }));
@@ -164,18 +166,18 @@ void ViewController::runConfirmPanel(platform::WebView&, const std::string& mess
     presentViewController(alert, true);
 }
 
-void ViewController::runTextInputPanel(platform::WebView&, const std::string& prompt, const std::string& defaultText,
-                                       platform::PromptCompletion done) {
+void ViewController::runTextInputPanel(platform::WebView&, const std::string& prompt,
+                                       const std::string& defaultText, platform::PromptCompletion done) {
     auto alert = platform::AlertController::make(prompt, std::string());
     alert->addTextField([&defaultText](platform::TextField& field) { field.setText(defaultText); });
     std::weak_ptr<platform::AlertController> weakAlert = alert;
-    alert->addAction(platform::AlertAction::make(kDone, platform::AlertAction::Style::Default,
-                                                 [done, weakAlert](platform::AlertAction&) {
-                                                     std::string text;
-                                                     if (auto a = weakAlert.lock(); a && !a->textFields().empty())
-                                                         text = a->textFields().front()->text();
-                                                     done(text);
-                                                 }));
+    alert->addAction(platform::AlertAction::make(
+        kDone, platform::AlertAction::Style::Default, [done, weakAlert](platform::AlertAction&) {
+            std::string text;
+            if (auto a = weakAlert.lock(); a && !a->textFields().empty())
+                text = a->textFields().front()->text();
+            done(text);
+        }));
     presentViewController(alert, true);
 }
 
@@ -193,9 +195,8 @@ void ViewController::userContentControllerDidReceiveScriptMessage(const platform
     if (action == PageMessage::kPay) {
         pay(*page);
     } else if (action == PageMessage::kLogin) {
-        platform::Scheduler::main().postAfter(kSignInDelay, [gameId = pageGameId()] {
-            entity().tbjh_lightLoginWithGameId(gameId);
-        });
+        platform::Scheduler::main().postAfter(
+            kSignInDelay, [gameId = pageGameId()] { entity().tbjh_lightLoginWithGameId(gameId); });
     } else if (action == PageMessage::kUploadGameRoleInfo) {
         uploadGameRoleInfo(*page);
     } else if (action == PageMessage::kLogout) {
@@ -247,6 +248,10 @@ void ViewController::uploadGameRoleInfo(const PageMessage& message) {
 }
 
 void ViewController::callJS(const Value& callback) {
+    callJS(callback, {});
+}
+
+void ViewController::callJS(const Value& callback, std::function<void()> then) {
     auto json = PageCallback::jsonText(callback);
     if (!json) {
         say("CallbackFromIOS: the callback cannot be written as JSON");
@@ -258,15 +263,18 @@ void ViewController::callJS(const Value& callback) {
             shown["data"]["token"] = platform::log::maskSecret(token->asText());
     say("CallbackFromIOS   value=" + PageCallback::jsonText(shown).value_or(""));
     std::weak_ptr<ViewController> weak = self();
-    platform::Scheduler::main().post([weak, script = PageCallback::script(*json)] {
+    platform::Scheduler::main().post([weak, script = PageCallback::script(*json), then = std::move(then)] {
         auto screen = weak.lock();
         if (!screen || !screen->wkWebView_)
             return;
-        screen->wkWebView_->evaluateJavaScript(script, [weak](const Value& result, const std::optional<platform::Error>& error) {
-            if (auto s = weak.lock())
-                s->say("CallbackFromIOS   Result=" + bodyForLog(result) +
-                       "  error=" + (error ? error->description() : std::string("(null)")));
-        });
+        screen->wkWebView_->evaluateJavaScript(
+            script, [weak, then](const Value& result, const std::optional<platform::Error>& error) {
+                if (auto s = weak.lock())
+                    s->say("CallbackFromIOS   Result=" + bodyForLog(result) +
+                           "  error=" + (error ? error->description() : std::string("(null)")));
+                if (then)
+                    then();
+            });
     });
 }
 
@@ -276,8 +284,8 @@ void ViewController::tbjh_LightGetChannelLoginCallBack(const std::optional<Value
     const Value* object = data ? &*data : nullptr;
     super_user_id_ = AdapterText::member(object, "super_user_id");
     serviceToken_ = AdapterText::member(object, "token");
-    callJS(PageCallback::make(PageCallback::kLoginNotify,
-                              Value(Dictionary{{"super_user_id", *super_user_id_}, {"token", *serviceToken_}})));
+    callJS(PageCallback::make(PageCallback::kLoginNotify, Value(Dictionary{{"super_user_id", *super_user_id_},
+                                                                           {"token", *serviceToken_}})));
 }
 
 void ViewController::getUpdateRoleCallBack(const std::optional<Value>&) {
@@ -291,9 +299,9 @@ void ViewController::payNotify(const char* status, const Dictionary& result) {
     };
     const std::string orderId = text("order_id");
     callJS(PageCallback::make(PageCallback::kPayNotify, Value(Dictionary{{"status", status},
-                                                                          {"order_id", orderId},
-                                                                          {"channel_order", orderId},
-                                                                          {"cp_order", text("cpOrder")}})));
+                                                                         {"order_id", orderId},
+                                                                         {"channel_order", orderId},
+                                                                         {"cp_order", text("cpOrder")}})));
 }
 
 void ViewController::getPaySuccessCallBack(const Dictionary& result) {
@@ -305,9 +313,15 @@ void ViewController::getPayFailCallBack(const Dictionary& result) {
 }
 
 void ViewController::logOutCallBack(const std::string&) {
-    callJS(PageCallback::make(PageCallback::kClientLogout));
+    // The start page loads once the page has run the callback: a script handed to the web view
+    // while a navigation is under way would only run in the new page, which has no callback
+    // function yet, so the page would never hear of the sign-out.
+    std::weak_ptr<ViewController> weak = self();
+    callJS(PageCallback::make(PageCallback::kClientLogout), [weak] {
+        if (auto screen = weak.lock())
+            screen->loadStartPage();
+    });
     pageFinished_ = 0;
-    loadStartPage();
 }
 
 // ---- not called ----
@@ -315,9 +329,8 @@ void ViewController::logOutCallBack(const std::string&) {
 void ViewController::login() {
     say("pageFinished=" + std::to_string(pageFinished_));
     if (pageFinished_ == 1)
-        platform::Scheduler::main().postAfter(kSignInDelay, [gameId = pageGameId()] {
-            entity().tbjh_lightLoginWithGameId(gameId);
-        });
+        platform::Scheduler::main().postAfter(
+            kSignInDelay, [gameId = pageGameId()] { entity().tbjh_lightLoginWithGameId(gameId); });
 }
 
 std::string ViewController::getCurrentTimes() {

@@ -10,7 +10,7 @@
 //                  usable), "logout"; anything else is ignored with a log line.
 //   host -> page   each adapter result as CallbackFromIOS('<PageCallback>'), always queued on the
 //                  main queue: "loginNotify", "uploadGameRoleInfo", "payNotify" status "1" or "2",
-//                  "clientlogout" (then the start page loads again).
+//                  "clientlogout" (then, once the page has run it, the start page loads again).
 //
 // It also answers the page's panels (alert: at once; confirm: "取消"/"确认"; prompt: one field and
 // "完成") and offers "重试" when the page cannot be loaded. Settings: kStartUrlSetting (the game
@@ -26,6 +26,7 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebUIDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,11 +79,12 @@ public:
     // ---- the page ----
     void didFinishNavigation(platform::WebView& webView) override;
     void didFailProvisionalNavigation(platform::WebView& webView, const platform::Error& error) override;
-    void runAlertPanel(platform::WebView& webView, const std::string& message, platform::AlertCompletion done) override;
+    void runAlertPanel(platform::WebView& webView, const std::string& message,
+                       platform::AlertCompletion done) override;
     void runConfirmPanel(platform::WebView& webView, const std::string& message,
                          platform::ConfirmCompletion done) override;
-    void runTextInputPanel(platform::WebView& webView, const std::string& prompt, const std::string& defaultText,
-                           platform::PromptCompletion done) override;
+    void runTextInputPanel(platform::WebView& webView, const std::string& prompt,
+                           const std::string& defaultText, platform::PromptCompletion done) override;
     // A script message of the page (the content controller's handler forwards it here).
     void userContentControllerDidReceiveScriptMessage(const platform::ScriptMessage& message);
     // Writes the callback as compact JSON and queues CallbackFromIOS('<escaped text>').
@@ -105,6 +107,8 @@ private:
     void pay(const PageMessage& message);
     void uploadGameRoleInfo(const PageMessage& message);
     void payNotify(const char* status, const platform::Dictionary& result);
+    // callJS, then `then` once the page has run the script (or it failed).
+    void callJS(const platform::Value& callback, std::function<void()> then);
     // A log line with the sign-in token masked wherever it occurs.
     void say(std::string_view line) const;
 

@@ -40,16 +40,17 @@ TEST(PageCallbackText, EscapesEverythingThatEndsASingleQuotedString) {
 }
 
 TEST(PageCallbackText, WritesCompactJsonWithSlashesAsTheyAreInsideTheCall) {
-    auto callback = PageCallback::make(PageCallback::kLoginNotify,
-                                       Value(platform::Dictionary{{"super_user_id", "O'Neil\u2028/1"},
-                                                                  {"token", "t\\k"}}));
+    auto callback = PageCallback::make(
+        PageCallback::kLoginNotify,
+        Value(platform::Dictionary{{"super_user_id", "O'Neil\u2028/1"}, {"token", "t\\k"}}));
     auto json = PageCallback::jsonText(callback);
     ASSERT_TRUE(json);
     EXPECT_EQ(*json, R"({"action":"loginNotify","data":{"super_user_id":"O'Neil)"
                      "\u2028"
                      R"(/1","token":"t\\k"}})");
-    EXPECT_EQ(PageCallback::script(*json),
-              R"(CallbackFromIOS('{"action":"loginNotify","data":{"super_user_id":"O\'Neil\u2028/1","token":"t\\\\k"}}'))");
+    EXPECT_EQ(
+        PageCallback::script(*json),
+        R"(CallbackFromIOS('{"action":"loginNotify","data":{"super_user_id":"O\'Neil\u2028/1","token":"t\\\\k"}}'))");
 
     auto empty = PageCallback::jsonText(PageCallback::make(PageCallback::kClientLogout));
     EXPECT_EQ(*empty, R"({"action":"clientlogout","data":""})");
@@ -58,7 +59,8 @@ TEST(PageCallbackText, WritesCompactJsonWithSlashesAsTheyAreInsideTheCall) {
 TEST(PageCallbackText, BadUtf8NeverReachesTheScript) {
     auto json = PageCallback::jsonText(PageCallback::make("x", Value(platform::Dictionary{{"v", "a\xff'"}})));
     ASSERT_TRUE(json);
-    EXPECT_EQ(PageCallback::script(*json), "CallbackFromIOS('{\"action\":\"x\",\"data\":{\"v\":\"a\xef\xbf\xbd\\'\"}}')");
+    EXPECT_EQ(PageCallback::script(*json),
+              "CallbackFromIOS('{\"action\":\"x\",\"data\":{\"v\":\"a\xef\xbf\xbd\\'\"}}')");
 }
 
 TEST(PageMessageText, ReadsEveryFieldAsItsTextForm) {
@@ -107,7 +109,8 @@ TEST(PageMessageText, WhatIsNoPageMessageIsRefusedWithItsReason) {
         {"a list", Value(R"(["login"])")},
         {"a bare text", Value(R"("login")")},
         {"too deep", Value(R"({"action":"login","data":)" + deep)},
-        {"too long", Value(R"({"action":"login","data":{"x":")" + std::string(PageMessage::kMaxBodyBytes, 'x') + "\"}}")},
+        {"too long",
+         Value(R"({"action":"login","data":{"x":")" + std::string(PageMessage::kMaxBodyBytes, 'x') + "\"}}")},
         {"empty", Value("")},
     };
     for (const auto& c : cases) {
