@@ -13,6 +13,8 @@ PageConversation::PageConversation() : shared_(std::make_shared<Shared>()) {
         {
             std::lock_guard lock(shared->mutex);
             shared->log.push_back(kept);
+            if (kept.rfind(kAnswerPrefix, 0) == 0)
+                ++shared->answered;
             if (kept.rfind(kMessagePrefix, 0) == 0 || kept.rfind(kCallbackPrefix, 0) == 0) {
                 conversation = true;
                 shared->conversation.push_back(kept);
@@ -45,6 +47,11 @@ std::vector<std::string> PageConversation::lines() const {
 std::size_t PageConversation::callbackCount() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->callbacks.size();
+}
+
+std::size_t PageConversation::answeredCount() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->answered;
 }
 
 std::optional<platform::Value> PageConversation::callback(std::string_view action, std::size_t from) const {

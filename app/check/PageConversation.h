@@ -20,6 +20,7 @@ class PageConversation {
 public:
     static constexpr std::string_view kMessagePrefix = "eventComplete  function=";
     static constexpr std::string_view kCallbackPrefix = "CallbackFromIOS   value=";
+    static constexpr std::string_view kAnswerPrefix = "CallbackFromIOS   Result=";
 
     PageConversation();
     ~PageConversation();
@@ -30,6 +31,8 @@ public:
     std::vector<std::string> lines() const;
     // How many callbacks the page has been sent so far.
     std::size_t callbackCount() const;
+    // How many callback scripts the page has run (or failed to run) so far.
+    std::size_t answeredCount() const;
     // The first callback with this action from callback number `from` on, as its JSON object.
     std::optional<platform::Value> callback(std::string_view action, std::size_t from = 0) const;
     // Whether any log line so far contains the text.
@@ -43,6 +46,7 @@ private:
         std::vector<std::string> log;
         std::vector<std::string> conversation;
         std::vector<platform::Value> callbacks;
+        std::size_t answered = 0;
         std::function<void(const std::string&)> listener;
         platform::log::Sink next;
     };

@@ -84,13 +84,14 @@ std::shared_ptr<PVNewPayVC> SampleGamePlayer::paymentCentre() {
 
 std::optional<platform::Value> SampleGamePlayer::waitForCallback(const char* action, std::size_t from) {
     std::optional<platform::Value> found;
-    waitFor(
+    // Sent, and run by the page (every callback so far has its answer).
+    const bool arrived = waitFor(
         [&] {
             found = conversation_.callback(action, from);
-            return found.has_value();
+            return found.has_value() && conversation_.answeredCount() >= conversation_.callbackCount();
         },
-        std::string("\"") + action + "\" callback");
-    return found;
+        std::string("\"") + action + "\" callback run by the page");
+    return arrived ? found : std::nullopt;
 }
 
 // ---- steps ----
@@ -142,7 +143,7 @@ bool SampleGamePlayer::signIn(const std::string& name, const std::string& passwo
     const bool done = waitFor(
         [&] {
             if (conversation_.callback("loginNotify", from))
-                return true;
+                return conversation_.answeredCount() >= conversation_.callbackCount();
             auto screen = signInScreen();
             auto chooser =
                 screen ? std::dynamic_pointer_cast<DMNSubNameVC>(screen->presentedViewController()) : nullptr;
