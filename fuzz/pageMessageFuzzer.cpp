@@ -35,7 +35,8 @@ void check(const std::string& json) {
     if (script.compare(0, prefix.size(), prefix) != 0 || script.size() < prefix.size() + 2 ||
         script.compare(script.size() - 2, 2, "')") != 0)
         __builtin_trap();
-    if (!staysInsideItsString(std::string_view(script).substr(prefix.size(), script.size() - prefix.size() - 2)))
+    if (!staysInsideItsString(
+            std::string_view(script).substr(prefix.size(), script.size() - prefix.size() - 2)))
         __builtin_trap();
 }
 
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             "good_name", "good_id", "game_order_sn", "remark"})
         read[key] = message->field(key);
     read["action"] = message->action();
-    if (auto json = PageCallback::jsonText(PageCallback::make(PageCallback::kPayNotify, platform::Value(read))))
+    if (auto json =
+            PageCallback::jsonText(PageCallback::make(PageCallback::kPayNotify, platform::Value(read))))
         check(*json);
     else
         __builtin_trap(); // texts read from a message can always be written
