@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,7 +139,7 @@ double percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
     return values[std::min(index, values.size() - 1)];
 }
 
@@ -150,7 +151,7 @@ void BM_PageBridge_RoundTrip(benchmark::State& state) {
     }
     s->handler->roundTrips.clear();
     s->handler->failed = false;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         s->handler->waiting = true;
         s->handler->asked = std::chrono::steady_clock::now();
         s->web->evaluateJavaScript("ping()");
@@ -173,7 +174,7 @@ void BM_PageBridge_TextsOnly(benchmark::State& state) {
     const Value body(R"({"action":"pay","data":{"role_id":"10086","role_name":"星海旅人","role_level":"12",)"
                      R"("service_id":"1","service_name":"一区 晨曦","money":"6.00","good_name":"60钻石",)"
                      R"("good_id":"diamond_60","game_order_sn":"G1","remark":"it's \\ fine"}})");
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         auto page = PageMessage::fromBody(body);
         auto json = PageCallback::jsonText(
             PageCallback::make(PageCallback::kPayNotify,

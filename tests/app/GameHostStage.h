@@ -53,7 +53,7 @@ inline constexpr const char* kSignKey = "0123456789abcdef0123456789abcdef";
 
 // The repository's main bundle (__FILE__ may be relative to the build folder).
 inline std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle";
+    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle";
     if (relative.is_absolute() || std::filesystem::is_directory(relative))
         return relative;
     const auto program = std::filesystem::read_symlink("/proc/self/exe");

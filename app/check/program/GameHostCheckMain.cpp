@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                      status == "1");
     }
     if (going)
-        going = step("sign-out reached clientlogout and the page loaded again", player.signOut());
+        step("sign-out reached clientlogout and the page loaded again", player.signOut());
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char took[64];

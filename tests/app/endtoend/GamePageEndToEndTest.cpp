@@ -40,7 +40,7 @@ constexpr const char* kPassword = "Pass-Word-1";
 constexpr unsigned kHardTimeoutSeconds = 180;
 
 std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle";
+    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle";
     if (relative.is_absolute() || std::filesystem::is_directory(relative))
         return relative;
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
