@@ -1,6 +1,8 @@
 // The SDK body coding beside plain gzip of the same JSON: a typical sign-in request (coded by the
 // SDK, read by the server) and a 4 KiB reply (coded by the server, read by the SDK). The ratio of
 // each pair is what the coding costs above gzip. "bytes" is the size on the wire.
+// BM_Reply4K_DecodeBesideGunzip times the SDK's reply decoding and plain gunzip of the same JSON
+// in turn within one run and prints both with their ratio (target: at most 2).
 
 #include "sdk/core/DecodeGzipBase64.h"
 #include "sdk/core/GzipCodec.h"
@@ -9,6 +11,8 @@
 #include "platform/foundation/Json.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using platform::Bytes;
 using platform::Dictionary;
@@ -133,5 +137,30 @@ void BM_Reply4K_GunzipJson(benchmark::State& state) {
         benchmark::DoNotOptimize(gunzipJson(body));
 }
 BENCHMARK(BM_Reply4K_GunzipJson);
+
+void BM_Reply4K_DecodeBesideGunzip(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Value reply = reply4k();
+    const Bytes coded = servers::SdkWireCodec::encodeReply(reply);
+    const Bytes gzipped = gzipJson(reply);
+    Clock::duration decoding{}, gunzipping{};
+    while (state.KeepRunning()) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(DecodeGzipBase64::decodingJSON(coded));
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(gunzipJson(gzipped));
+        const auto end = Clock::now();
+        decoding += middle - start;
+        gunzipping += end - middle;
+    }
+    const auto perRun = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["decode_us"] = perRun(decoding);
+    state.counters["gunzip_us"] = perRun(gunzipping);
+    state.counters["ratio"] = perRun(decoding) / perRun(gunzipping);
+}
+BENCHMARK(BM_Reply4K_DecodeBesideGunzip);
 
 } // namespace

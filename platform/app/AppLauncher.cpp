@@ -318,6 +318,9 @@ int AppLauncher::main(int argc, char** argv, const std::string& delegateClassNam
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
     terminate();
+    // The singletons go now, in the order a new process drops them, not in whatever order the
+    // static destructors would run (the application's windows outlived the window list there).
+    ProcessScope::reset();
     return 0;
 }
 

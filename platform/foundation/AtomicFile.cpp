@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,15 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     }
     return true;
 }
+
+// The name pattern of write()'s temporary files is the prefix followed by six characters.
+std::string temporaryPrefix(const std::string& path) {
+    std::string prefix = ".";
+    prefix += nameOf(path);
+    prefix += ".tmp-";
+    return prefix;
+}
+constexpr std::size_t temporarySuffixLength = 6;
 
 bool fail(std::string* error, const std::string& what) {
     if (error)
@@ -91,7 +101,7 @@ AtomicFile::ReadResult AtomicFile::read(const std::string& path) {
 bool AtomicFile::write(const std::string& path, const std::vector<std::uint8_t>& bytes, mode_t mode,
                        std::string* error) {
     const std::string folder = FileSystem::folderOf(path);
-    std::string temporary = folder + "/." + nameOf(path) + ".tmp-XXXXXX";
+    std::string temporary = folder + "/" + temporaryPrefix(path) + std::string(temporarySuffixLength, 'X');
     // mkstemp creates the file with mode 0600, so a secret is never readable by others, not even
     // for a moment before the final mode is set.
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -125,6 +135,28 @@ bool AtomicFile::write(const std::string& path, const std::vector<std::uint8_t>&
         ::close(folderFd);
     }
     return true;
+}
+
+std::size_t AtomicFile::removeStaleTemporaries(const std::string& path) {
+    const std::string folder = FileSystem::folderOf(path);
+    const std::string prefix = temporaryPrefix(path);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return 0;
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + temporarySuffixLength || !name.starts_with(prefix))
+            continue;
+        const std::string candidate = FileSystem::join(folder, name);
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+            continue;
+        if (::unlink(candidate.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 void AtomicFile::simulateCrashBeforeRename(bool on) {

@@ -29,6 +29,11 @@ public:
     static bool write(const std::string& path, const std::vector<std::uint8_t>& bytes, mode_t mode,
                       std::string* error = nullptr);
 
+    // Removes the temporary files that interrupted writes of this target left in its folder
+    // (".NAME.tmp-XXXXXX"; only regular files and links, never the target). Returns how many went.
+    // A write of the same target in progress at that moment (another process) then fails cleanly.
+    static std::size_t removeStaleTemporaries(const std::string& path);
+
     // For tests: make the next writes stop just before the rename, as a crash there would, leaving
     // the temporary file behind and the target untouched. Reset by ProcessScope::reset().
     static void simulateCrashBeforeRename(bool on);

@@ -80,8 +80,8 @@ std::optional<Bytes> decode(std::string_view text) {
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=')
         padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    Bytes out;
-    out.reserve(text.size() / 4 * 3);
+    Bytes out(text.size() / 4 * 3 - padding);
+    std::size_t written = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         std::uint32_t n = 0;
@@ -95,11 +95,11 @@ std::optional<Bytes> decode(std::string_view text) {
             }
             n = (n << 6) | static_cast<std::uint32_t>(v);
         }
-        out.push_back(static_cast<std::uint8_t>(n >> 16));
+        out[written++] = static_cast<std::uint8_t>(n >> 16);
         if (!last || padding < 2)
-            out.push_back(static_cast<std::uint8_t>(n >> 8));
+            out[written++] = static_cast<std::uint8_t>(n >> 8);
         if (!last || padding < 1)
-            out.push_back(static_cast<std::uint8_t>(n));
+            out[written++] = static_cast<std::uint8_t>(n);
     }
     return out;
 }

@@ -46,6 +46,7 @@ void CredentialStore::loadLocked() const {
     if (loaded_)
         return;
     loaded_ = true;
+    removeStaleTemporaries(path_, "CredentialStore");
     for (const auto& [name, item] : readStoreFile(path_, "CredentialStore"))
         if (item.isText() || item.isData())
             values_.insert_or_assign(name, item);

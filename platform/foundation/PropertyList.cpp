@@ -1,6 +1,8 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BinaryPlistScan.h"
+#include "platform/foundation/Text.h"
 
 #include <plist/plist.h>
 
@@ -23,6 +25,20 @@ struct PlistFree {
     void operator()(void* node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+// A text that a property list written here can hold: UTF-8 without U+0000 (libplist takes texts
+// as C strings). Both readers and writers apply it, so what is read can always be written again.
+bool isStorableText(const std::string& text, std::string* error, const char* what) {
+    if (text.find('\0') != std::string::npos) {
+        *error = std::string(what) + " holds a NUL character";
+        return false;
+    }
+    if (!text::isValidUtf8(text)) {
+        *error = std::string(what) + " is not valid UTF-8";
+        return false;
+    }
+    return true;
+}
 
 std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
     if (depth > maxDepth) {
@@ -48,6 +64,10 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
     case PLIST_REAL: {
         double d = 0;
         plist_get_real_val(node, &d);
+        if (!std::isfinite(d)) { // no property list of ours holds one, so none is taken either
+            *error = "a real that is not finite";
+            return std::nullopt;
+        }
         return Value(d);
     }
     case PLIST_DATE: {
@@ -60,12 +80,17 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
         uint64_t length = 0;
         const char* text =
             plist_get_node_type(node) == PLIST_STRING ? plist_get_string_ptr(node, &length) : nullptr;
-        if (text)
-            return Value(std::string(text, length));
-        char* copy = nullptr;
-        plist_get_key_val(node, &copy);
-        std::string s = copy ? copy : "";
-        std::free(copy);
+        std::string s;
+        if (text) {
+            s.assign(text, length);
+        } else {
+            char* copy = nullptr;
+            plist_get_key_val(node, &copy);
+            s = copy ? copy : "";
+            std::free(copy);
+        }
+        if (!isStorableText(s, error, "a text"))
+            return std::nullopt;
         return Value(std::move(s));
     }
     case PLIST_DATA: {
@@ -99,9 +124,10 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
                 std::free(key);
                 break;
             }
-            auto value = toValue(item, depth + 1, error);
             std::string name = key;
             std::free(key);
+            auto value =
+                isStorableText(name, error, "a key") ? toValue(item, depth + 1, error) : std::nullopt;
             if (!value) {
                 ok = false;
                 break;
@@ -117,10 +143,6 @@ std::optional<Value> toValue(plist_t node, int depth, std::string* error) {
         *error = "unknown node type";
         return std::nullopt;
     }
-}
-
-bool hasNul(const std::string& text) {
-    return text.find('\0') != std::string::npos;
 }
 
 PlistPtr toPlist(const Value& value, int depth, std::string* error) {
@@ -143,10 +165,8 @@ PlistPtr toPlist(const Value& value, int depth, std::string* error) {
         }
         return PlistPtr(plist_new_real(value.asReal()));
     case Value::Type::Text:
-        if (hasNul(value.asText())) {
-            *error = "a text holds a NUL character";
+        if (!isStorableText(value.asText(), error, "a text"))
             return nullptr;
-        }
         return PlistPtr(plist_new_string(value.asText().c_str()));
     case Value::Type::Data: {
         const Bytes& bytes = value.asData();
@@ -165,10 +185,8 @@ PlistPtr toPlist(const Value& value, int depth, std::string* error) {
     case Value::Type::Object: {
         PlistPtr dict(plist_new_dict());
         for (const auto& [key, item] : value.asObject()) {
-            if (hasNul(key)) {
-                *error = "a key holds a NUL character";
+            if (!isStorableText(key, error, "a key"))
                 return nullptr;
-            }
             PlistPtr node = toPlist(item, depth + 1, error);
             if (!node)
                 return nullptr;
@@ -193,9 +211,15 @@ std::optional<Value> PropertyList::parse(const Bytes& bytes, std::string* error)
     const char* data = reinterpret_cast<const char*>(bytes.data());
     const auto length = static_cast<uint32_t>(bytes.size());
     plist_t root = nullptr;
-    if (plist_is_binary(data, length))
+    if (plist_is_binary(data, length)) {
+        // Checked first: libplist aborts on some strings instead of refusing them.
+        if (std::optional<std::string> problem = BinaryPlistScan::problem(bytes)) {
+            if (error)
+                *error = *problem;
+            return std::nullopt;
+        }
         plist_from_bin(data, length, &root);
-    else
+    } else
         plist_from_xml(data, length, &root);
     PlistPtr owner(root);
     if (!root) {
@@ -244,6 +268,14 @@ std::optional<Bytes> PropertyList::serialize(const Value& value, Format format, 
         plist_to_xml_free(out);
     else
         plist_to_bin_free(out);
+    // What is written must read back as the same value, or no file is made of it: a store never
+    // reports a write as done that its next start would find unreadable.
+    std::optional<Value> readBack = parse(bytes, &why);
+    if (!readBack || *readBack != value) {
+        if (error)
+            *error = "the property list does not read back as written" + (readBack ? "" : " (" + why + ")");
+        return std::nullopt;
+    }
     return bytes;
 }
 

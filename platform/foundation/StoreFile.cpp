@@ -25,4 +25,10 @@ Dictionary readStoreFile(const std::string& path, std::string_view storeName) {
     return {};
 }
 
+void removeStaleTemporaries(const std::string& path, std::string_view storeName) {
+    if (std::size_t removed = AtomicFile::removeStaleTemporaries(path))
+        log::write(std::string(storeName) + ": removed " + std::to_string(removed) +
+                   " temporary files that interrupted writes left beside \"" + path + "\"");
+}
+
 } // namespace platform

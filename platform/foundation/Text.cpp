@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <regex>
 #include <vector>
@@ -231,6 +233,30 @@ std::string sanitizeUtf8(std::string_view text) {
             out.append(text.substr(start, pos - start));
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        if (pos + 8 <= size) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, text.data() + pos, sizeof block);
+            if ((block & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        // A genuine U+FFFD is valid; anything else decoding to it was a bad sequence.
+        if (decodeOne(text, pos) == replacementCharacter && text.substr(start, pos - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
 }
 
 std::string trimWhitespace(std::string_view text) {

@@ -29,6 +29,9 @@ std::string fromUtf16(std::u16string_view units);
 // Bytes that are not UTF-8 (each maximal bad sequence), and surrogates encoded in UTF-8, become
 // U+FFFD; valid text comes back unchanged.
 std::string sanitizeUtf8(std::string_view text);
+// Whether sanitizeUtf8 would leave the text unchanged: well-formed UTF-8 without encoded
+// surrogates. Runs of ASCII are checked eight bytes at a time.
+bool isValidUtf8(std::string_view text);
 
 // ---- trimming ---------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StoreFile.h"
+#include "platform/foundation/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,6 +95,7 @@ void UserDefaults::loadLocked() const {
     if (loaded_)
         return;
     loaded_ = true;
+    removeStaleTemporaries(path_, "UserDefaults");
     values_ = readStoreFile(path_, "UserDefaults");
 }
 
@@ -174,9 +176,11 @@ bool UserDefaults::boolean(const std::string& key) const {
 
 bool UserDefaults::set(const std::string& key, Value value) {
     std::string error;
-    if (!PropertyList::serialize(value, PropertyList::Format::Binary, &error)) {
-        log::write("UserDefaults: the value for \"" + key + "\" cannot be stored (" + error +
-                   "); kept the old one");
+    // Checked as the entry it becomes, so that the key is judged too: only what the file can hold
+    // and read back is taken, and the caller learns at once of anything else.
+    if (!PropertyList::serialize(Value(Dictionary{{key, value}}), PropertyList::Format::Binary, &error)) {
+        log::write("UserDefaults: the value for \"" + text::sanitizeUtf8(key) + "\" cannot be stored (" +
+                   error + "); kept the old one");
         return false;
     }
     std::lock_guard lock(mutex_);

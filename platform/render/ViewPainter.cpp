@@ -79,6 +79,14 @@ void drawLabel(cairo_t* cr, const Label& label, const Rect& bounds) {
     TextStyle style{label.font(), label.textColor(), {}};
     style.linkAttributes.underlineStyle = LineStyle::Single;
     const TextAlignment alignment = label.textAlignment();
+    // A button sizes its title label to the measured width of the text, and the drawn glyphs can
+    // come out a little wider: a one-line title may use the button's whole width before it is cut.
+    double roomX = bounds.x();
+    double roomWidth = bounds.width();
+    if (const auto* button = dynamic_cast<const Button*>(label.superview().get()); button && !wraps) {
+        roomX = bounds.x() - label.frame().x();
+        roomWidth = std::max(roomWidth, button->bounds().width());
+    }
     for (std::size_t i = 0; i < shown; ++i) {
         const auto& line = layout.lines()[i];
         double x = 0;
@@ -87,8 +95,8 @@ void drawLabel(cairo_t* cr, const Label& label, const Rect& bounds) {
         else if (alignment == TextAlignment::Right)
             x = bounds.width() - line.width;
         const Rect box{bounds.x() + x, top + line.y, line.width, line.height};
-        TextPainter::drawLine(cr, text, {line.start, line.end - line.start}, style, box, alignment,
-                              bounds.x(), bounds.width());
+        TextPainter::drawLine(cr, text, {line.start, line.end - line.start}, style, box, alignment, roomX,
+                              roomWidth);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/ShareVale.h"
 #include "sdk/ui/DMNMessage.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/ui/LoginOutCarrier.h"
 #include "sdk/ui/PVBaseNav.h"
 #include "sdk/ui/UIView+Extension.h"
@@ -45,12 +46,7 @@ void PVAlterLoginVC::setLoginOutHandler(std::function<void()> handler) {
 void PVAlterLoginVC::loadAlterLoginVCResultSuccess(SuccessCallback success, FailedCallback failed) {
     auto application = platform::Application::shared();
     const auto gameWindow = application->keyWindow();
-    if (gameWindow)
-        for (const auto& view : gameWindow->subviews())
-            if (view->className() == LoginOutCarrier::kHelperButtonClassName) {
-                view->setHidden(true);
-                break;
-            }
+    HelperButtonVisibility::setHidden(true);
 
     auto storyboard = platform::Storyboard::load("PVUserShow", URLEncode::getBundlePath());
     auto screen = storyboard ? std::dynamic_pointer_cast<PVAlterLoginVC>(

@@ -27,7 +27,7 @@ void PVNoticeVC::doCloseBtnClick() {
 
 void PVNoticeVC::registerClass() {
     platform::ClassRegistry::shared()
-        .add<PVNoticeVC>("PVNoticeVC", "ViewController")
+        .add<PVNoticeVC>("PVNoticeVC", "PlatformViewController")
         .outlet("textView", &PVNoticeVC::textView_)
         .action("doCloseBtnClick", &PVNoticeVC::doCloseBtnClick);
 }

@@ -282,7 +282,7 @@ void getGiffCodeForInfoid(const Text& /*infoId*/, const TextSuccess& /*success*/
 
 void GetGamePresentHtmlsuccess(const TextSuccess& /*success*/, const MessageFailure& /*failed*/) {}
 
-void GetPayWayssuccess(const TextSuccess& success, const MessageFailure& failed) {
+void GetPayWayssuccess(const ValueSuccess& success, const MessageFailure& failed) {
     auto store = ShareVale::sharedInstance();
     Dictionary fields;
     HTTP::setObjectForField(fields, field(store->appID()), "z");
@@ -305,8 +305,10 @@ void GetPayWayssuccess(const TextSuccess& success, const MessageFailure& failed)
                     continue;
                 const ReplyText kind = ReplyValue::textAt(&way, "z");
                 if (kind && platform::leadingInteger(*kind) == 2) {
-                    if (success)
-                        success(ReplyValue::textAt(&way, "d"));
+                    if (success) {
+                        const Value* d = way.find("d");
+                        success(d != nullptr ? std::optional<Value>(*d) : std::nullopt);
+                    }
                     return;
                 }
             }

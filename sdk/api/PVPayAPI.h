@@ -99,8 +99,9 @@ void GetGamePresentHtmlsuccess(const TextSuccess& success, const MessageFailure&
 
 // "Paysec/getPayWayios" (the second builder; the payment centre builds its own). Accepted ("code"
 // "1"): the "data" list is walked in order and the first object whose "z" reads as the integer 2
-// gives its "d" to success; no such element (or a "data" that is not a list) calls nothing.
-void GetPayWayssuccess(const TextSuccess& success, const MessageFailure& failed);
+// gives its "d" to success as it is (text, number, object, list or null; nothing when that object
+// has no "d"); no such element (or a "data" that is not a list) calls nothing.
+void GetPayWayssuccess(const ValueSuccess& success, const MessageFailure& failed);
 
 // The reply as the H5 line shows it: status "z" and message "b" as they are, every other value
 // masked; "(null)" for no reply.

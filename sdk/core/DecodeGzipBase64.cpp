@@ -19,34 +19,49 @@ std::string_view asText(const platform::Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool isUtf8(std::string_view text) {
-    return platform::text::sanitizeUtf8(text) == text;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool isSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The leading decimal integer of a piece: white space, an optional sign, digits; no digits is 0.
-// Clamped to 32 bits, which changes no low 16 bits that could still name a Base64 character.
-std::int64_t leadingNumber(std::u16string_view piece) {
-    std::size_t i = 0;
-    while (i < piece.size() && isSpace(piece[i]))
-        ++i;
+// The low 16 bits of a piece's leading decimal integer minus the key unit: white space, an
+// optional sign, digits (no digits is 0); whatever follows the digits is ignored. Only the low 16
+// bits matter, so the number is kept modulo 2^16 digit by digit, which gives those bits of the
+// exact value however long the piece is. Reads from `at` up to `end` or the next "_", and leaves
+// `at` on that "_" (or at `end`).
+std::uint16_t readPiece(const char*& at, const char* end, int key) {
+    const char* p = at;
     bool negative = false;
-    if (i < piece.size() && (piece[i] == u'+' || piece[i] == u'-'))
-        negative = piece[i++] == u'-';
-    std::int64_t value = 0;
-    for (; i < piece.size() && piece[i] >= u'0' && piece[i] <= u'9'; ++i) {
-        value = value * 10 + (piece[i] - u'0');
-        if (value > 0x80000000LL) {
-            value = 0x80000000LL;
-            break;
-        }
+    if (p < end && !isDigit(*p)) { // the server writes bare digits; anything else is rare
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
     }
+    std::uint32_t low = 0;
+    for (; p < end && isDigit(*p); ++p)
+        low = (low * 10 + static_cast<std::uint32_t>(*p - '0')) & 0xFFFF;
+    while (p < end && *p != '_')
+        ++p;
+    at = p;
     if (negative)
-        return -value;
-    return value > 0x7FFFFFFFLL ? 0x7FFFFFFFLL : value;
+        low = (0x10000 - low) & 0xFFFF;
+    return static_cast<std::uint16_t>((low + 0x10000 - static_cast<std::uint32_t>(key)) & 0xFFFF);
+}
+
+// Bytes in the UTF-8 sequence that starts with this lead byte (the text is known to be valid).
+std::size_t sequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+std::size_t lastSequenceLength(std::string_view text) {
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
 }
 
 std::optional<platform::Value> parseJson(std::string_view text) {
@@ -86,37 +101,42 @@ std::optional<platform::Value> DecodeGzipBase64::decodingJSON(const platform::By
     if (!inflated || inflated->empty())
         return std::nullopt;
     std::string_view text = asText(*inflated);
-    if (!isUtf8(text))
+    if (!platform::text::isValidUtf8(text))
         return std::nullopt;
 
-    // Characters are counted in UTF-16 units, as the server's platform counts them.
-    std::u16string units = platform::text::toUtf16(text);
-    if (units.size() < 2)
-        return std::nullopt;
-    std::u16string_view inner(units.data() + 1, units.size() - 2);
+    // The first and the last character go ("x" and "y", unchecked). Characters are UTF-16 units,
+    // as the server's platform counts them; the pieces are read straight from the UTF-8 bytes,
+    // which splits and reads them alike, since "_", white space, signs and digits are ASCII. Only
+    // a character outside the BMP differs: dropping one of its two units leaves the other, which
+    // is no digit, so a first piece that starts with one reads as 0.
+    const std::size_t firstLength = sequenceLength(static_cast<unsigned char>(text.front()));
+    if (firstLength >= text.size())
+        return std::nullopt; // fewer than two characters (or one outside the BMP: nothing either way)
+    const bool firstPieceCut = firstLength == 4;
+    std::string_view inner = text.substr(firstLength, text.size() - firstLength - lastSequenceLength(text));
 
-    std::string base64;
-    base64.reserve(inner.size() / 3 + 1);
-    std::size_t position = 0;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = inner.find(u'_', start);
-        std::u16string_view piece =
-            inner.substr(start, end == std::u16string_view::npos ? inner.npos : end - start);
-        auto unit = static_cast<std::uint16_t>(
-            static_cast<std::uint64_t>(leadingNumber(piece) - BodyKeyTable::unitAt(position)) & 0xFFFF);
+    // There is at most one piece more than there are bytes.
+    std::string base64(inner.size() + 1, '\0');
+    const char* at = inner.data();
+    const char* end = at + inner.size();
+    if (firstPieceCut)
+        while (at < end && *at != '_')
+            ++at;
+    for (std::size_t position = 0;; ++position) {
+        const std::uint16_t unit = readPiece(at, end, BodyKeyTable::unitAt(position));
         // Anything outside ASCII cannot be of the Base64 alphabet; the strict decoder refuses the rest.
         if (unit > 0x7F)
             return std::nullopt;
-        base64 += static_cast<char>(unit);
-        ++position;
-        if (end == std::u16string_view::npos)
+        base64[position] = static_cast<char>(unit);
+        if (at == end) {
+            base64.resize(position + 1);
             break;
-        start = end + 1;
+        }
+        ++at; // the "_"
     }
 
     auto json = platform::base64::decode(base64);
-    if (!json || json->empty() || !isUtf8(asText(*json)))
+    if (!json || json->empty() || !platform::text::isValidUtf8(asText(*json)))
         return std::nullopt;
     return parseJson(asText(*json));
 }

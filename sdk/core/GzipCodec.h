@@ -1,5 +1,6 @@
 #pragma once
-// The zlib steps of the SDK body coding.
+// The zlib steps of the SDK body coding. Each thread keeps one deflate and one inflate stream,
+// reset for every call, so no call allocates zlib's state of its own. Thread-safe.
 
 #include "platform/foundation/Value.h"
 

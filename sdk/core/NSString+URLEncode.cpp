@@ -59,6 +59,26 @@ std::string escapeUtf8(std::string_view text) {
     return out;
 }
 
+// A value of the signed query: every byte but ASCII letters, digits and "-_.!~*'()" becomes
+// "%XX" of its UTF-8 bytes, so a value holding "&", "=", "#", "+" or "%" stays one value. The
+// server decodes the query before it checks the signature.
+std::string queryValue(std::string_view value) {
+    static constexpr std::string_view kept = "-_.!~*'()";
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : value) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b < 0x80 && std::isalnum(b) != 0) || kept.find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 0x0F];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string md5String(std::string_view text) {
@@ -88,8 +108,9 @@ std::string getWebViewURLArgument() {
 
     const std::string sign =
         md5String("username=" + userName + "&appkey=" + signKey + "&logintime=" + loginTime);
-    return "?gid=" + gameID + "&gameid=" + gameID + "&sid=" + sid + "&username=" + userName +
-           "&logintime=" + loginTime + "&sign=" + sign;
+    // Signed over the plain values; escaped only in the address.
+    return "?gid=" + queryValue(gameID) + "&gameid=" + queryValue(gameID) + "&sid=" + queryValue(sid) +
+           "&username=" + queryValue(userName) + "&logintime=" + loginTime + "&sign=" + sign;
 }
 
 std::string getOrderNumber() {

@@ -22,8 +22,10 @@ std::string md5String(std::string_view text);
 std::string stringFromBytes(const std::uint8_t* bytes, std::size_t length);
 
 // "?gid=..&gameid=..&sid=..&username=..&logintime=..&sign=..", signed with the user-centre key.
-// The time in the signed text and in the query is the same whole number of seconds; values go in
-// unescaped, a missing one as "(null)".
+// The time in the signed text and in the query is the same whole number of seconds; a missing
+// value is "(null)". The signature is taken over the plain values; in the query each value is
+// percent-escaped (UTF-8; all but ASCII letters, digits and "-_.!~*'()"), so that a user name
+// holding "&", "=" or "#" cannot add or cut fields.
 std::string getWebViewURLArgument();
 // Milliseconds since 1970 followed by a random 0 to 9999 (no padding).
 std::string getOrderNumber();

@@ -1,6 +1,7 @@
 #pragma once
 // The SDK server's addresses, all built from one setting: "SdkServerBaseURL" of the settings
-// property list (an http or https URL such as "http://127.0.0.1:18080/").
+// property list (an http or https URL such as "http://127.0.0.1:18080/"; the scheme in any letter
+// case, the base URL otherwise kept as written).
 //
 //   API root     base URL (with a final "/") followed by "sdkapi/"
 //   web root     "http://" and the server's host (with its port when the base URL names one)

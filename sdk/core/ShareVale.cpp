@@ -116,8 +116,12 @@ ShareVale::Text ShareVale::phoneType() {
 }
 
 ShareVale::Text ShareVale::version() {
-    if (!version_)
-        version_ = platform::DeviceInfo::osVersion();
+    if (version_)
+        return version_;
+    // An empty text is no version: it is not kept, so the next access asks the system again.
+    std::string found = platform::DeviceInfo::osVersion();
+    if (!found.empty())
+        version_ = std::move(found);
     return version_;
 }
 
@@ -134,7 +138,7 @@ ShareVale::Text ShareVale::passWord() const {
     return SecureItems::read(passWordKey, SecureItems::textFromDefaults);
 }
 void ShareVale::setPassWord(const Text& passWord) {
-    SecureItems::write(passWordKey, passWord);
+    SecureItems::write(passWordKey, passWord, SecureItems::textFromDefaults);
 }
 
 ShareVale::Text ShareVale::sid() const {

@@ -9,7 +9,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/ShareVale.h"
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/payment/MaskedDescription.h"
 #include "sdk/payment/PayPrices.h"
 #include "sdk/payment/PayWaysRequest.h"

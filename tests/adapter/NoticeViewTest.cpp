@@ -86,9 +86,9 @@ protected:
     // boundary follows it and the styling looked up backward is its own), in the text view.
     static Point insideCharacter(const platform::TextView& view, std::size_t index, double advance) {
         const Point p = view.textLayout().pointForPosition(index);
-        return {p.x + platform::TextView::kLinePadding + view.textContainerInset().left -
-                    view.contentOffset().x + advance * 0.7,
-                p.y + view.textContainerInset().top - view.contentOffset().y + 8};
+        // Points in a scroll view's own space are content points: its bounds' origin is the offset.
+        return {p.x + platform::TextView::kLinePadding + view.textContainerInset().left + advance * 0.7,
+                p.y + view.textContainerInset().top + 8};
     }
     static std::size_t unitsBefore(const std::string& text, const std::string& part) {
         return platform::text::utf16RangeOf(text, part)->location;

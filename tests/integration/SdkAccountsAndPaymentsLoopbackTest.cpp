@@ -288,8 +288,9 @@ TEST_F(SdkAccountsAndPaymentsLoopbackTest, EveryRequestOfTheSdkRunsAgainstTheSer
     std::optional<platform::Value> detail;
     PVPayAPI::getGameDetailInfosuccess([&](const std::optional<platform::Value>& d) { detail = d, count(); },
                                        fail("game detail"));
-    ReplyText kindTwo;
-    PVPayAPI::GetPayWayssuccess([&](const ReplyText& d) { kindTwo = d, count(); }, fail("pay ways"));
+    std::optional<platform::Value> kindTwo;
+    PVPayAPI::GetPayWayssuccess([&](const std::optional<platform::Value>& d) { kindTwo = d, count(); },
+                                fail("pay ways"));
     std::shared_ptr<NotifyServer> h5, weChat;
     PVPayAPI::doH5PayWithMoney(
         std::string("6"), std::string("6.00"), std::string("o-1"), std::string("1.00"), std::string("3"),
@@ -305,7 +306,8 @@ TEST_F(SdkAccountsAndPaymentsLoopbackTest, EveryRequestOfTheSdkRunsAgainstTheSer
     EXPECT_EQ(vouchers->discountNum(), "100");
     EXPECT_TRUE(contacts->QQ() && contacts->TEL());
     EXPECT_TRUE(detail->isObject());
-    EXPECT_EQ(kindTwo, "1") << "the second pay-way builder finds its element of kind 2";
+    ASSERT_TRUE(kindTwo.has_value());
+    EXPECT_EQ(platform::textForm(*kindTwo), "1") << "the second pay-way builder finds its element of kind 2";
     EXPECT_EQ(h5->url()->rfind(server_.apiRoot() + "Wxh5/page?order=", 0), 0u);
     EXPECT_EQ(weChat->url()->rfind(server_.apiRoot() + "Wxh5/page?order=", 0), 0u);
 

@@ -44,8 +44,11 @@ bool SceneCheck::connected(const std::string& scene, const std::string& line) co
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
+SceneCheck SceneChecker::checkBundle(const std::string& bundlePath, const std::vector<std::string>& only) {
     SceneCheck check;
+    const auto wanted = [&only](const std::string& key) {
+        return only.empty() || std::find(only.begin(), only.end(), key) != only.end();
+    };
     auto listing = FileSystem::deepListing(bundlePath);
     if (!listing) {
         check.fileProblems.push_back("no readable bundle folder " + bundlePath);
@@ -64,17 +67,21 @@ SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
             if (!storyboard)
                 continue;
             for (const auto& id : storyboard->sceneIdentifiers()) {
-                auto report = std::make_shared<SceneReport>();
-                if (auto controller = storyboard->instantiateViewController(id, report))
-                    controller->view();
                 std::string key = name;
                 key += "/";
                 key += id;
+                if (!wanted(key))
+                    continue;
+                auto report = std::make_shared<SceneReport>();
+                if (auto controller = storyboard->instantiateViewController(id, report))
+                    controller->view();
                 check.scenes[key] = *report;
             }
         } else if (endsWith(entry, SceneFile::kNibSuffix)) {
             const std::string name =
                 entry.substr(0, entry.size() - std::string(SceneFile::kNibSuffix).size());
+            if (!wanted(name))
+                continue;
             SceneReport report;
             if (auto nib = Nib::load(name, bundlePath, &report))
                 nib->instantiate(nullptr, &report);
@@ -88,6 +95,9 @@ SceneCheck SceneChecker::checkBundle(const std::string& bundlePath) {
             check.scenes[name] = report;
         }
     }
+    for (const auto& key : only)
+        if (check.scenes.count(key) == 0)
+            check.fileProblems.push_back("no scene " + key + " in " + bundlePath);
     return check;
 }
 

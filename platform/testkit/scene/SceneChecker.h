@@ -27,7 +27,10 @@ struct SceneCheck {
 
 class SceneChecker {
 public:
-    static SceneCheck checkBundle(const std::string& bundlePath);
+    // Every scene of the bundle, or only those named in `only` ("<storyboard>/<scene>" or "<nib>"):
+    // a module's tests register only the module's classes, while the bundle holds every module's
+    // scenes. A name in `only` that the bundle lacks is a file problem.
+    static SceneCheck checkBundle(const std::string& bundlePath, const std::vector<std::string>& only = {});
 };
 
 } // namespace platform::testkit

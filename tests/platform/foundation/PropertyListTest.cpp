@@ -3,6 +3,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/testkit/TempAppEnvironment.h"
 
+#include "HandMadePlists.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,9 @@ TEST(PropertyListTest, BadInputGivesNothingWithAReason) {
         "<plist><dict><key>a</key>",
         "bplist00\x01\x02",
         "<?xml version=\"1.0\"?><plist><dict><key>a</key><string>unterminated",
+        // Values that no property list of ours can hold, so a store could not save them again.
+        "<?xml version=\"1.0\"?><plist><dict><key>a</key><real>nan</real></dict></plist>",
+        "<?xml version=\"1.0\"?><plist><array><real>1e400</real></array></plist>",
     };
     for (const auto& input : cases) {
         std::string error;
@@ -85,6 +90,10 @@ TEST(PropertyListTest, ValuesWithoutAPropertyListFormAreRefused) {
         Value(std::string("a\0b", 3)),
         platform::Dictionary{{std::string("k\0", 2), 1}},
         Value(1.0 / 0.0),
+        Value("not UTF-8 \xff\xfe"),
+        platform::Dictionary{{"\xc0\xaf", 1}},                           // an overlong "/"
+        platform::Array{Value("\xed\xa0\x80")},                          // a surrogate written in UTF-8
+        platform::Dictionary{{"k", platform::Array{Value("\xe4\xb8")}}}, // cut short
     };
     for (const auto& value : cases) {
         std::string error;
@@ -107,4 +116,51 @@ TEST(PropertyListTest, FilesRoundTripAndAMissingFileGivesNothing) {
 
     // A folder where a file should be is unreadable, not a crash.
     EXPECT_FALSE(PropertyList::readFile(app.root(), &error));
+}
+
+TEST(PropertyListTest, StringsTheLibraryCannotTakeAreRefusedNotFatal) {
+    using namespace handmade;
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const std::string longText(300, 'a');
+    const Case cases[] = {
+        // libplist stops the process on this one unless it is refused first.
+        {"a UTF-16 key holding U+0000", oneEntry(utf16(std::u16string(u"a\0b", 3)), ascii("v"))},
+        {"a UTF-16 text holding U+0000", oneEntry(ascii("k"), utf16(std::u16string(u"a\0b", 3)))},
+        {"a long UTF-16 text ending in U+0000",
+         oneEntry(ascii("k"), utf16(std::u16string(300, u'x') + u'\0'))},
+        {"an ASCII key holding NUL", oneEntry(ascii(std::string("a\0b", 3)), ascii("v"))},
+        {"a long ASCII text holding NUL", oneEntry(ascii("k"), ascii(longText + '\0' + longText))},
+        {"an ASCII text that is not UTF-8", oneEntry(ascii("k"), ascii("\xff\xfe"))},
+        {"an ASCII key that is not UTF-8", oneEntry(ascii("\xc3"), ascii("v"))},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(PropertyList::parse(c.file, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+
+    // The same shapes with harmless strings read as they should.
+    std::string manyValues;
+    for (int i = 0; i < 300; ++i)
+        manyValues += "值";
+    EXPECT_EQ(PropertyList::parse(oneEntry(utf16(u"键"), utf16(std::u16string(300, u'值')))),
+              Value(platform::Dictionary{{"键", manyValues}}));
+    EXPECT_EQ(PropertyList::parse(oneEntry(ascii("k"), ascii(longText))),
+              Value(platform::Dictionary{{"k", longText}}));
+}
+
+TEST(PropertyListTest, EverythingWrittenReadsBackAsWritten) {
+    // Texts at the edges of what the format holds: control characters, every plane, markup.
+    const Value edges(platform::Dictionary{{"\x01\x1f\x7f", "\t\r\n\x01"},
+                                           {"😀𝄞", "U+FFFD \uFFFD, U+10FFFF \U0010FFFF"},
+                                           {"<&>", "]]> & <!-- -->"}});
+    for (auto format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        std::string error;
+        auto bytes = PropertyList::serialize(edges, format, &error);
+        ASSERT_TRUE(bytes) << error;
+        EXPECT_EQ(PropertyList::parse(*bytes), edges);
+    }
 }

@@ -57,8 +57,15 @@ TEST(TextSanitize, BadSequencesBecomeReplacement) {
         {"\uFFFD", "\uFFFD"},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(text::sanitizeUtf8(c.in), c.out) << c.in;
+        EXPECT_EQ(text::isValidUtf8(c.in), c.in == c.out) << c.in;
+        // The same at every offset of a long ASCII run, which is checked in blocks.
+        for (std::size_t lead = 1; lead <= 9; ++lead) {
+            std::string padded = std::string(lead, 'a') + c.in + std::string(17 - lead, 'z');
+            EXPECT_EQ(text::isValidUtf8(padded), c.in == c.out) << lead << " " << c.in;
+        }
+    }
 }
 
 TEST(TextTrim, WhitespaceAndNewlines) {

@@ -42,6 +42,11 @@ protected:
         Scheduler::main().attachToGLibMainLoop();
         AppLauncher::registerDelegateClass("Delegate", [] { return std::make_shared<Delegate>(); });
         ASSERT_TRUE(AppLauncher::launch("Delegate"));
+        // A display under load may refuse a connection now and then: a few tries.
+        bool gtk = false;
+        for (int attempt = 0; attempt < 3 && !gtk; ++attempt)
+            gtk = gtk_init_check(nullptr, nullptr);
+        ASSERT_TRUE(gtk) << "cannot connect to the display";
         shell = std::make_unique<DesktopShell>();
         ASSERT_TRUE(shell->start());
         ASSERT_TRUE(RunningProgram::runUntil([&] { return gtk_widget_get_mapped(shell->window()); }));

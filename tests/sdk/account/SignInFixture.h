@@ -140,6 +140,7 @@ protected:
 
         game_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
         game_->setBackgroundColor(platform::Color::rgba(0.16, 0.42, 0.30, 1)); // the game behind the panel
+        platform::ViewController::setRootViewController(*game_, std::make_shared<platform::ViewController>());
         game_->makeKeyAndVisible();
         ui_.settle();
     }
@@ -154,6 +155,14 @@ protected:
     // A screen that is still open keeps itself through its window, and the screen that made the
     // floating button is kept by it for the rest of the run: let them go, so the test ends clean.
     void releaseScreens() {
+        // Animations under way (the window's fade holds the screen until it ends) end now.
+        // Their completions may take views out of the tree: collect first.
+        std::vector<std::shared_ptr<platform::View>> views;
+        for (const auto& window : platform::Application::shared()->windows())
+            for (const auto& view : ui_.findAll([](const platform::View&) { return true; }, window))
+                views.push_back(view);
+        for (const auto& view : views)
+            view->layer()->removeAllAnimations();
         for (const auto& window : platform::Application::shared()->windows()) {
             auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
                 platform::ViewController::rootViewController(*window));

@@ -86,8 +86,27 @@ TEST_F(SignInHostTest, TheScreenHasItsOwnAlertWindowThatDimsTheGameWithoutBecomi
     Gallery::capture("account-signin-style0");
 }
 
+TEST_F(SignInHostTest, OnALandscapeScreenThePanelSitsInTheMiddleAndItsControlsCanBeTouched) {
+    ASSERT_TRUE(ui_.rotate(platform::Orientation::LandscapeRight));
+    Results results;
+    openAndSettle(results);
+    auto window = loginWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frame(), platform::Rect(0, 0, 667, 375));
+    auto p = panel();
+    EXPECT_DOUBLE_EQ(p->center().x, 333.5);
+    EXPECT_DOUBLE_EQ(p->center().y, 187.5);
+    EXPECT_EQ(p->transform(), platform::AffineTransform::identity());
+    Gallery::capture("account-signin-landscape");
+    signInWith("player01", "secret1");
+    EXPECT_EQ(sentTo(kSignIn), 1U);
+}
+
 TEST_F(SignInHostTest, TheAccountSceneFilesPassTheChecker) {
-    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    const auto check = platform::testkit::SceneChecker::checkBundle(
+        env_->bundlePath() + "/ZIDEZ.bundle",
+        {"PVUserShow/PVAlterLoginVC", "PVUserShow/PVNoticeVC", "PVUserShow/DMNSubNameVC",
+         "PVUserShow/PVShowHTMLVC", "PVUserShow/PVForgetPasswordVC", "DMNRealNameView", "DMNSubNameCell"});
     EXPECT_TRUE(check.ok()) << check.describe();
     const std::string scene = "PVUserShow/PVAlterLoginVC";
     for (const char* line :

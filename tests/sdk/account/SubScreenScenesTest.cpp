@@ -11,7 +11,10 @@ namespace {
 using SubScreenScenesTest = subscreens::SubScreensFixture;
 
 TEST_F(SubScreenScenesTest, EverySubScreenSceneResolvesAndIsWired) {
-    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    const auto check = platform::testkit::SceneChecker::checkBundle(
+        env_->bundlePath() + "/ZIDEZ.bundle",
+        {"PVUserShow/PVNoticeVC", "PVUserShow/DMNSubNameVC", "PVUserShow/PVShowHTMLVC",
+         "PVUserShow/PVForgetPasswordVC", "DMNRealNameView", "DMNSubNameCell"});
     EXPECT_TRUE(check.fileProblems.empty()) << check.describe();
     const std::map<std::string, std::vector<std::string>> expected = {
         {"DMNRealNameView",

@@ -313,7 +313,7 @@ TEST_F(PVPayAPITest, PayWaysWalkStopsAtTheFirstWayOfKindTwo) {
         Answer answer;
         int failures;
         Value reply;
-        std::vector<ReplyText> successes;
+        std::vector<std::optional<Value>> successes;
     };
     auto ways = [](Array data) { return Value(Dictionary{{"code", "1"}, {"data", std::move(data)}}); };
     const Case cases[] = {
@@ -322,24 +322,36 @@ TEST_F(PVPayAPITest, PayWaysWalkStopsAtTheFirstWayOfKindTwo) {
          0,
          ways({Dictionary{{"z", "1"}, {"d", "one"}}, Dictionary{{"z", "2"}, {"d", "first"}},
                Dictionary{{"z", "2"}, {"d", "second"}}}),
-         {std::string("first")}},
+         {Value("first")}},
         {"numbers and leading digits count",
          Answer::Accepted,
          0,
          ways({Dictionary{{"z", "12"}, {"d", "no"}}, Dictionary{{"z", 2}, {"d", 77}}}),
-         {std::string("77")}},
+         {Value(77)}},
         {"text with trailing words",
          Answer::Accepted,
          0,
          ways({Dictionary{{"z", " 2x"}, {"d", "yes"}}}),
-         {std::string("yes")}},
+         {Value("yes")}},
+        {"an object is handed on as it is",
+         Answer::Accepted,
+         0,
+         ways({Dictionary{{"z", "2"}, {"d", Dictionary{{"url", "http://pay.test/"}, {"n", 1}}}}}),
+         {Value(Dictionary{{"url", "http://pay.test/"}, {"n", 1}})}},
+        {"a list is handed on as it is",
+         Answer::Accepted,
+         0,
+         ways({Dictionary{{"z", "2"}, {"d", Array{"a", 2}}}}),
+         {Value(Array{"a", 2})}},
+        {"null stays null", Answer::Accepted, 0, ways({Dictionary{{"z", "2"}, {"d", Value()}}}), {Value()}},
+        {"a missing d is nothing", Answer::Accepted, 0, ways({Dictionary{{"z", "2"}}}), {std::nullopt}},
         {"no kind two", Answer::Accepted, 0, ways({Dictionary{{"z", "1"}}, Dictionary{{"z", "abc"}}}), {}},
         {"empty list", Answer::Accepted, 0, ways({}), {}},
         {"elements that are not objects are skipped",
          Answer::Accepted,
          0,
          ways({"2", Dictionary{{"z", "2"}, {"d", "obj"}}}),
-         {std::string("obj")}},
+         {Value("obj")}},
         {"data not a list",
          Answer::Accepted,
          0,
@@ -351,9 +363,9 @@ TEST_F(PVPayAPITest, PayWaysWalkStopsAtTheFirstWayOfKindTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<ReplyText> got;
+        std::vector<std::optional<Value>> got;
         Seen seen;
-        PVPayAPI::GetPayWayssuccess([&](const ReplyText& d) { got.push_back(d); },
+        PVPayAPI::GetPayWayssuccess([&](const std::optional<Value>& d) { got.push_back(d); },
                                     [&](const ReplyText& m) { seen.failed(m); });
         answerCoded(c.answer, c.reply, c.reply);
         EXPECT_EQ(got, c.successes);

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::Bytes;
@@ -141,6 +143,59 @@ TEST(DecodeGzipBase64, LargeReplyWithoutLineBreaksDecodes) {
     EXPECT_EQ(*decoded, reply);
 }
 
+// A coded reply whose numbers are written by `number` from the exact value code + key.
+Bytes codedReplyWith(std::string_view base64, const std::function<std::string(long long)>& number,
+                     std::string_view first = "x", std::string_view last = "y") {
+    std::string text(first);
+    for (std::size_t i = 0; i < base64.size(); ++i)
+        text += (i ? "_" : "") + number(static_cast<unsigned char>(base64[i]) + BodyKeyTable::unitAt(i));
+    return gzip(text + std::string(last));
+}
+
+// The decimal text of 2^96 + n, for a small n >= 0.
+std::string twoTo96Plus(long long n) {
+    std::string digits = "79228162514264337593543950336";
+    for (std::size_t i = digits.size(); n > 0 && i-- > 0;) {
+        long long sum = (digits[i] - '0') + n % 10;
+        n /= 10;
+        n += sum / 10;
+        digits[i] = static_cast<char>('0' + sum % 10);
+    }
+    return digits;
+}
+
+TEST(DecodeGzipBase64, APieceCountsByTheLowSixteenBitsOfItsExactValue) {
+    const Value reply(Dictionary{{"z", "1"}, {"msg", "好"}});
+    const std::string base64 = platform::base64::encode(*platform::json::write(reply));
+    struct Case {
+        const char* name;
+        std::function<std::string(long long)> number;
+    };
+    const std::vector<Case> cases = {
+        {"as the server writes it", [](long long v) { return std::to_string(v); }},
+        {"plus 2^16", [](long long v) { return std::to_string(v + 65536); }},
+        {"plus 2^32", [](long long v) { return std::to_string(v + (1LL << 32)); }},
+        {"plus 2^63 - 2^16, the largest of 64 bits",
+         [](long long v) { return std::to_string(v + 0x7FFFFFFFFFFF0000LL); }},
+        {"plus 2^96, beyond 64 bits", twoTo96Plus},
+        {"minus 2^16, negative", [](long long v) { return std::to_string(v - 65536); }},
+        {"with white space, sign and a tail", [](long long v) { return " \t+" + std::to_string(v) + "abc"; }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeGzipBase64::decodingJSON(codedReplyWith(base64, c.number)), reply) << c.name;
+}
+
+TEST(DecodeGzipBase64, TheWrappingCharactersAreDroppedUncheckedAsUtf16Units) {
+    const Value reply(Dictionary{{"z", "1"}});
+    const std::string base64 = platform::base64::encode(*platform::json::write(reply));
+    const auto plain = [](long long v) { return std::to_string(v); };
+    EXPECT_EQ(DecodeGzipBase64::decodingJSON(codedReplyWith(base64, plain, "é", "名")), reply);
+    // A character outside the BMP is two units: one goes, the other stays. At the end it trails
+    // the last number, which still reads; at the start it leads the first, which reads as 0.
+    EXPECT_EQ(DecodeGzipBase64::decodingJSON(codedReplyWith(base64, plain, "x", "😀")), reply);
+    EXPECT_FALSE(DecodeGzipBase64::decodingJSON(codedReplyWith(base64, plain, "😀", "y")));
+}
+
 TEST(DecodeGzipBase64, ListAtTheTopLevelDecodes) {
     Value list(platform::Array{1, "a"});
     EXPECT_EQ(
@@ -231,4 +286,21 @@ TEST(GzipCodec, ZlibStreamsInflateToo) {
     const Bytes zlibHelloWorld = {0x78, 0x9c, 0xcb, 0x48, 0xcd, 0xc9, 0xc9,
                                   0x07, 0x00, 0x06, 0x2c, 0x02, 0x15};
     EXPECT_EQ(GzipCodec::inflate(zlibHelloWorld), bytesOf("hello"));
+}
+
+TEST(GzipCodec, ThreadsCodeAtTheSameTimeEachOnItsOwnStream) {
+    std::vector<std::thread> threads;
+    std::vector<int> intact(4, 0); // one int per thread: no two threads write the same word
+    for (std::size_t t = 0; t < intact.size(); ++t) {
+        threads.emplace_back([t, &intact] {
+            const std::string text(3000 + t * 1000, static_cast<char>('a' + t));
+            bool ok = true;
+            for (int round = 0; round < 50 && ok; ++round)
+                ok = GzipCodec::inflate(*GzipCodec::compress(bytesOf(text))) == bytesOf(text);
+            intact[t] = ok ? 1 : 0;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(intact, std::vector<int>(4, 1));
 }

@@ -21,6 +21,9 @@ TEST(SdkServerAddress, BuiltFromTheBaseUrl) {
          "sdk.example.test://"},
         {"http://sdk.example.test/v2/", "http://sdk.example.test/v2/sdkapi/", "http://sdk.example.test",
          "sdk.example.test://"},
+        {"HTTPS://sdk.example.test/", "HTTPS://sdk.example.test/sdkapi/", "http://sdk.example.test",
+         "sdk.example.test://"},
+        {"Http://127.0.0.1:9", "Http://127.0.0.1:9/sdkapi/", "http://127.0.0.1:9", "127.0.0.1://"},
     };
     for (const auto& c : cases) {
         auto a = SdkServerAddress::fromBaseUrl(c.base);
@@ -29,7 +32,8 @@ TEST(SdkServerAddress, BuiltFromTheBaseUrl) {
         EXPECT_EQ(a.referer(), c.referer) << c.base;
         EXPECT_EQ(a.boxDownloadPage(), std::string(c.webRoot) + "/cdcloud/welcome/box") << c.base;
     }
-    for (const char* unusable : {"", "not a url", "ftp://host/", "/relative/"})
+    for (const char* unusable :
+         {"", "not a url", "ftp://host/", "FTP://host/", "/relative/", "HTTP:///no-host"})
         EXPECT_EQ(SdkServerAddress::fromBaseUrl(unusable).apiRoot(), "") << unusable;
 }
 

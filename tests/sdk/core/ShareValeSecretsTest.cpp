@@ -4,6 +4,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/testkit/NewProcess.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using platform::Array;
+using platform::Dictionary;
 using platform::Value;
 using platform::testkit::LogCapture;
 using platform::testkit::startNewProcess;
@@ -99,6 +101,42 @@ TEST(ShareValeSecrets, ACopyLeftInTheDefaultsBesideTheItemIsDropped) {
     EXPECT_EQ(fileText("defaults.plist").find("stale-pw"), std::string::npos);
 }
 
+TEST(ShareValeSecrets, APasswordLeftAsANumberMovesAsItsText) {
+    TempAppEnvironment env;
+    leaveInDefaults("PV_pwd", Value(20240611));
+
+    EXPECT_EQ(ShareVale::sharedInstance()->passWord(), "20240611");
+    startNewProcess();
+    EXPECT_FALSE(platform::UserDefaults::standard()->object("PV_pwd"));
+    EXPECT_EQ(platform::CredentialStore::standard()->text("PV_pwd"), "20240611");
+}
+
+TEST(ShareValeSecrets, APasswordLeftWithoutATextFormIsNeverDeleted) {
+    const std::vector<Value> leftovers = {
+        Value(true),
+        Value(platform::Bytes{'p', 'w', '-', '9', '9'}),
+        Value(Dictionary{{"pw", "pw-99"}}),
+        Value(Array{"pw-99"}),
+    };
+    for (const Value& leftover : leftovers) {
+        SCOPED_TRACE(platform::textForm(leftover));
+        TempAppEnvironment env;
+        LogCapture log;
+        leaveInDefaults("PV_pwd", leftover);
+
+        EXPECT_FALSE(ShareVale::sharedInstance()->passWord());
+        EXPECT_TRUE(log.contains("\"PV_pwd\""));
+        // A new password after a sign-in goes to the credential store; the old value stays put.
+        ShareVale::sharedInstance()->setPassWord("new-pw");
+        startNewProcess();
+        EXPECT_EQ(ShareVale::sharedInstance()->passWord(), "new-pw");
+        EXPECT_EQ(platform::UserDefaults::standard()->object("PV_pwd"), leftover);
+        ShareVale::sharedInstance()->setPassWord(std::nullopt);
+        EXPECT_EQ(platform::UserDefaults::standard()->object("PV_pwd"), leftover);
+        EXPECT_TRUE(log.never("pw-99"));
+    }
+}
+
 TEST(ShareValeSecrets, RememberingKeepsEachNameOnceNewestLast) {
     struct Case {
         const char* name;
@@ -158,6 +196,61 @@ TEST(ShareValeSecrets, UnreadableAccountItemsGiveWhatCanBeRead) {
     credentials->setItem("PV_accounts",
                          std::string(R"([["A","x","pw-A"],["B"],"C",[1,"pw"],{"u":"D"},["E","pw-E"]])"));
     EXPECT_EQ(RememberedAccounts::load(), accounts({"A", "E"}));
+}
+
+// The item as stored, every entry as it is.
+Value storedAccountEntries() {
+    std::optional<std::string> item = platform::CredentialStore::standard()->text("PV_accounts");
+    return item ? platform::json::read(*item).value_or(Value()) : Value();
+}
+
+TEST(ShareValeSecrets, EntriesThatAreNotPairsSurviveTheNextSignIn) {
+    TempAppEnvironment env;
+    LogCapture log;
+    leaveInDefaults("PV_accounts", Array{Array{"A", "pw-A"}, Array{"B", 5}, "junk", Array{"C", "pw-C"},
+                                         Array{"A-old", Dictionary{{"x", 1}}}});
+    EXPECT_EQ(RememberedAccounts::load(), accounts({"A", "C"}));
+
+    ASSERT_TRUE(RememberedAccounts::remember("C", "pw-C2"));
+    ASSERT_TRUE(RememberedAccounts::remember("D", "pw-D"));
+    startNewProcess();
+    EXPECT_EQ(RememberedAccounts::load(),
+              (RememberedAccounts::List{{"A", "pw-A"}, {"C", "pw-C2"}, {"D", "pw-D"}}));
+    EXPECT_EQ(storedAccountEntries(),
+              Value(Array{Array{"A", "pw-A"}, Array{"B", 5}, "junk", Array{"A-old", Dictionary{{"x", 1}}},
+                          Array{"C", "pw-C2"}, Array{"D", "pw-D"}}));
+    EXPECT_FALSE(platform::UserDefaults::standard()->object("PV_accounts"));
+    EXPECT_TRUE(log.contains("not pairs of texts"));
+    EXPECT_TRUE(log.never("pw-"));
+}
+
+TEST(ShareValeSecrets, AccountsLeftInAFormThatCannotMoveStayInTheDefaults) {
+    const std::vector<Value> leftovers = {
+        Value(Dictionary{{"A", "pw-A"}}), Value("A:pw-A"),
+        Value(Array{Array{"A", platform::Bytes{1, 2}}}), // JSON cannot hold data
+    };
+    for (const Value& leftover : leftovers) {
+        SCOPED_TRACE(platform::textForm(leftover));
+        TempAppEnvironment env;
+        LogCapture log;
+        leaveInDefaults("PV_accounts", leftover);
+
+        EXPECT_TRUE(RememberedAccounts::load().empty());
+        ASSERT_TRUE(RememberedAccounts::remember("D", "pw-D"));
+        startNewProcess();
+        EXPECT_EQ(RememberedAccounts::load(), accounts({"D"}));
+        EXPECT_EQ(platform::UserDefaults::standard()->object("PV_accounts"), leftover);
+        EXPECT_TRUE(log.contains("\"PV_accounts\""));
+        EXPECT_TRUE(log.never("pw-"));
+    }
+}
+
+TEST(ShareValeSecrets, AnItemThatIsNotAListIsKeptByTheNextSignIn) {
+    TempAppEnvironment env;
+    platform::CredentialStore::standard()->setItem("PV_accounts", std::string("damaged[\"A\",\"pw-A\""));
+    ASSERT_TRUE(RememberedAccounts::remember("D", "pw-D"));
+    EXPECT_EQ(RememberedAccounts::load(), accounts({"D"}));
+    EXPECT_EQ(storedAccountEntries(), Value(Array{"damaged[\"A\",\"pw-A\"", Array{"D", "pw-D"}}));
 }
 
 } // namespace

@@ -76,6 +76,14 @@ TEST(ShareValeSettings, MissingValuesAreLookedUpAgain) {
     env.writeBundlePlist("PV.plist", pvPlist);
     EXPECT_EQ(vale->gameID(), "778");
     EXPECT_EQ(vale->chanelid(), "agent-7");
+
+    // The system's version likewise: no version is not kept, the first one found is.
+    platform::DeviceInfo::overrideOsVersion("");
+    EXPECT_FALSE(vale->version());
+    platform::DeviceInfo::overrideOsVersion("13.1");
+    EXPECT_EQ(vale->version(), "13.1");
+    platform::DeviceInfo::overrideOsVersion("14");
+    EXPECT_EQ(vale->version(), "13.1");
 }
 
 TEST(ShareValeSettings, AFileThatIsNotADictionaryGivesNothing) {

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/RandomSource.h"
 #include "platform/foundation/SystemClock.h"
+#include "platform/foundation/Url.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/testkit/TempAppEnvironment.h"
 #include "sdk/core/NSString+URLEncode.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,45 @@ TEST_F(URLEncodeTest, SignedQueryWritesMissingValuesAsNull) {
     EXPECT_EQ(URLEncode::getWebViewURLArgument(),
               "?gid=778&gameid=778&sid=(null)&username=(null)&logintime=1700000000"
               "&sign=7b71c0392d1b29fd22da924ac5e35db6");
+}
+
+// A name the player chose may hold the query's own marks: each value stays one field of the
+// address, and a server that decodes the query finds the values that were signed.
+TEST_F(URLEncodeTest, SignedQueryEscapesEachValueAndSignsThePlainOnes) {
+    struct Case {
+        const char* userName;
+        const char* sid;
+        const char* escapedName;
+    };
+    const Case cases[] = {
+        {"a&sid=forged", "s-1", "a%26sid%3Dforged"},
+        {"x#frag", "s=2&x", "x%23frag"},
+        {"玩家 一+1%", "s-3", "%E7%8E%A9%E5%AE%B6%20%E4%B8%80%2B1%25"},
+        {"plain_name-1.0", "s-4", "plain_name-1.0"},
+    };
+    setNow(1700000000.2);
+    auto vale = ShareVale::sharedInstance();
+    for (const auto& c : cases) {
+        vale->setUserName(c.userName);
+        vale->setSid(c.sid);
+        const std::string query = URLEncode::getWebViewURLArgument();
+        EXPECT_NE(query.find(std::string("&username=") + c.escapedName + "&logintime="), std::string::npos)
+            << query;
+
+        const auto url = platform::Url::parse("http://sdk.test/page" + query);
+        ASSERT_TRUE(url) << query;
+        const std::vector<platform::QueryItem> expected = {
+            {"gid", "778"},
+            {"gameid", "778"},
+            {"sid", c.sid},
+            {"username", c.userName},
+            {"logintime", "1700000000"},
+            {"sign", URLEncode::md5String(std::string("username=") + c.userName + "&appkey=" + kSignKey +
+                                          "&logintime=1700000000")},
+        };
+        EXPECT_EQ(url->queryItems(), expected) << query;
+        EXPECT_FALSE(url->fragment()) << query;
+    }
 }
 
 TEST_F(URLEncodeTest, SignCheckComparesAgainstTheDigestOfTheCheckText) {

@@ -15,7 +15,8 @@ namespace {
 using PayCentreSceneTest = PaymentFixture;
 
 TEST_F(PayCentreSceneTest, TheStoryboardResolvesEveryNameAndMakesTheCentresConnections) {
-    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle");
+    const auto check = platform::testkit::SceneChecker::checkBundle(env_->bundlePath() + "/ZIDEZ.bundle",
+                                                                    {"PVNewPayVC/PVNewPayVC"});
     EXPECT_TRUE(check.ok()) << check.describe();
     const std::string scene = "PVNewPayVC/PVNewPayVC";
     for (const char* outlet :

@@ -12,6 +12,20 @@
 #include <cstdlib>
 #include <optional>
 
+// GTK and the libraries under it keep process-lifetime caches that the leak checker reports at
+// exit; none of them is ours to free.
+extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
+    return "leak:libfontconfig.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libcairo.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using namespace servers;

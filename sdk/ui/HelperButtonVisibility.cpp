@@ -1,4 +1,4 @@
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
