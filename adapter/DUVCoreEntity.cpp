@@ -80,9 +80,9 @@ void DUVCoreEntity::tbjh_lightLoginWithGameId(const Text& gameId) {
     }
     tbjhgameid_ = gameId;
     std::weak_ptr<DUVCoreEntity> weak = self();
-    const std::string signInGameId = *gameId; // a later sign-in's id does not change this one's
     PvelSDK::loadLoginViewResultSuccess(
-        [weak, signInGameId](const Text& loginTime, const Text& userName, const Text& sign) {
+        // A later sign-in's id does not change this one's.
+        [weak, signInGameId = *gameId](const Text& loginTime, const Text& userName, const Text& sign) {
             onMain([weak, signInGameId, loginTime, userName, sign] {
                 if (auto adapter = weak.lock())
                     adapter->tbjh_superLoginCallBackWithGame_id(signInGameId, textOf(sign),

@@ -68,7 +68,7 @@ void PvelSDK::LoginOut() {
 
 void PvelSDK::SetUserInfoDataWithRoleId(const Text& roleId, const Text& roleName, const Text& roleLevel,
                                         const Text& zoneId, const Text& zoneName, const Text& attach,
-                                        RoleBlock block) {
+                                        const RoleBlock& block) {
     for (const Text* required : {&roleId, &roleName, &roleLevel, &zoneId, &zoneName})
         if (!isFilled(*required)) {
             block(2);

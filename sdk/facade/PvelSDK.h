@@ -65,7 +65,7 @@ public:
     // without flushing, and sends the role request. attach is not tested; absent reads "".
     static void SetUserInfoDataWithRoleId(const Text& roleId, const Text& roleName, const Text& roleLevel,
                                           const Text& zoneId, const Text& zoneName, const Text& attach,
-                                          RoleBlock block);
+                                          const RoleBlock& block);
 
     // The three forms of a returning URL (the platform delegates' forms); only the URL is read.
     // A URL whose scheme is exactly the return scheme (letter case included) and whose host is

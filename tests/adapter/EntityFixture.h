@@ -115,7 +115,7 @@ public:
 
 // The repository's SDK resource bundle (__FILE__ may be relative to the build folder).
 inline std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
+    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
     if (relative.is_absolute() || std::filesystem::is_directory(relative))
         return relative;
     const auto program = std::filesystem::read_symlink("/proc/self/exe");

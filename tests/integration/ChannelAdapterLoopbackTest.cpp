@@ -80,7 +80,7 @@ public:
 };
 
 std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
+    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
     if (relative.is_absolute() || std::filesystem::is_directory(relative))
         return relative;
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
@@ -288,14 +288,18 @@ TEST_F(ChannelAdapterLoopbackTest, LaunchSignInRoleReportAndACoinOrderPaidThroug
                    {"money", "6"},           {"service_id", "1"},      {"service_name", "一区"},
                    {"role_id", "page-7"},    {"role_name", "剑客"},    {"remark", "首充"}};
     adapter_->tbjh_superOrder(*platform::json::write(order, platform::json::Format::Indented));
+    // Up once its pay ways have come and the loading overlay has gone.
     ASSERT_TRUE(pumpUntil([&] {
         auto centre = payCentre();
-        return centre && centre->payBtn() && centre->payBtn()->isEnabled() &&
-               centre->rowButton(PVNewPayVC::kPtbStyle);
+        auto coins = centre ? centre->rowHeight(PVNewPayVC::kPtbStyle) : nullptr;
+        return coins && coins->constant() > 0 && centre->payBtn() && centre->payBtn()->isEnabled() &&
+               ui_.findByClassName("ProgressOverlay").empty();
     })) << "the payment centre is up with its pay ways";
+    ui_.advance(1);
     const std::string aggOrderId = *adapter_->order_id();
-    ui_.tap(payCentre()->rowButton(PVNewPayVC::kPtbStyle));
-    ui_.tap(payCentre()->payBtn());
+    EXPECT_EQ(ui_.tap(payCentre()->rowButton(PVNewPayVC::kPtbStyle)),
+              payCentre()->rowButton(PVNewPayVC::kPtbStyle));
+    EXPECT_EQ(ui_.tap(payCentre()->payBtn()), payCentre()->payBtn());
     ASSERT_TRUE(pumpUntil([&] { return host_->paid.has_value() || host_->failed.has_value(); }));
     ASSERT_TRUE(host_->paid) << "failed: "
                              << (host_->failed ? platform::json::write(Value(*host_->failed)).value_or("")

@@ -411,6 +411,7 @@ TEST(AggServerProgramTest, PrintsItsAddressLineAndServesUntilStopped) {
                                   database,           "--settings",       settings,    "--notice-title",
                                   "开服公告",         "--notice-content", "今晚开新服"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
