@@ -7,7 +7,7 @@
 #include "sdk/account/PVAlterLoginVC.h"
 #include "sdk/api/PVLoginAPI.h"
 #include "sdk/core/ShareVale.h"
-#include "sdk/payment/HelperButtonVisibility.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/payment/PVNewPayVC.h"
 #include "sdk/payment/PVPayPlug.h"
 
