@@ -8,10 +8,7 @@
 #include "platform/scene/ClassRegistry.h"
 #include "sdk/account/SdkAccountClasses.h"
 #include "sdk/payment/SdkPaymentClasses.h"
-#if __has_include("sdk/usercentre/SdkUserCentreClasses.h")
 #include "sdk/usercentre/SdkUserCentreClasses.h"
-#define GH_HAS_USER_CENTRE 1
-#endif
 
 #include <memory>
 
@@ -20,9 +17,7 @@ namespace GameHostMain {
 void prepare() {
     SdkAccountClasses::registerClasses();
     SdkPaymentClasses::registerClasses();
-#ifdef GH_HAS_USER_CENTRE
     SdkUserCentreClasses::registerClasses();
-#endif
     ViewController::registerSceneClass(platform::ClassRegistry::shared());
     platform::AppLauncher::registerDelegateClass(AppDelegate::kClassName,
                                                  [] { return std::make_shared<AppDelegate>(); });
