@@ -168,3 +168,18 @@ write('sceneFile', {
     'deep': b'{"objects":[' + b'{"class":"View","children":[' * 100 + b']}' * 100 + b']}',
 })
 
+
+# The game page's messages: plain JSON texts as the page posts them (no mode byte).
+role = {"role_id": "10086", "role_name": "星海旅人", "role_level": "12", "service_id": "1", "service_name": "一区 晨曦"}
+write('pageMessage', {
+    'login': compact({"action": "login", "data": {}}),
+    'role': compact({"action": "uploadGameRoleInfo", "data": role}),
+    'pay': compact({"action": "pay", "data": dict(role, money=6, good_name="60钻石", good_id="diamond_60",
+                                                   game_order_sn="G1-1", remark="it's \\ a\u2028b")}),
+    'logout': compact({"action": "logout"}),
+    'bad_utf8': b'{"action":"login","data":{"role_name":"\xc3\xff\xed\xa0\x80"}}',
+    'lone_surrogate': b'{"action":"pay","data":{"good_name":"\\ud800\\udc00\\udbff"}}',
+    'deep': b'{"action":"login","data":' + b'[' * 600 + b']' * 600 + b'}',
+    'list': b'["login"]',
+    'empty': b'',
+})
