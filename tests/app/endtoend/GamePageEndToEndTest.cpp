@@ -127,7 +127,10 @@ TEST(GamePageEndToEnd, ThePlayerSignsInReportsBuysIsRefusedSignsOutAndUrlsAreAns
     EXPECT_NE(pageText("player").find("玩家 " + superUserId), std::string::npos) << pageText("player");
     const auto token = SampleGamePlayer::gameScreen()->serviceToken();
     ASSERT_TRUE(token);
-    EXPECT_NE(pageText("log").find(*token), std::string::npos) << "the page got the real token";
+    EXPECT_EQ(SampleGamePlayer::gameScreen()->wkWebView()->engine()->evaluateText("String(game.token())"),
+              *token)
+        << "the page got the real token";
+    EXPECT_EQ(pageText("log").find(*token), std::string::npos) << "the page's log on screen shows it masked";
     EXPECT_FALSE(conversation.logContains(*token)) << "the log shows it masked only";
 
     // Role report, answered.
