@@ -7,6 +7,7 @@
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/gfx/Image.h"
+#include "platform/testkit/DisplayLock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -21,9 +22,7 @@
 #include "XTestInput.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,7 +65,10 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
         alarm(kHardTimeoutSeconds);
-        lockDisplay();
+        // Clicks go to whatever window lies at a point of the display, so the shell tests of all
+        // the test processes that share one display take turns.
+        display_ = std::make_unique<testkit::DisplayLock>();
+        ASSERT_TRUE(display_->held()) << "cannot lock the display";
         ProcessScope::reset();
         Scheduler::main().attachToGLibMainLoop();
         game = std::make_shared<Window>(Screen::main().bounds());
@@ -78,22 +80,8 @@ protected:
         game.reset();
         waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let GTK settle
         ProcessScope::reset();
-        if (displayLock_ >= 0)
-            close(displayLock_); // releases the lock
+        display_.reset();
         alarm(0);
-    }
-
-    // Clicks go to whatever window lies at a point of the display, so the shell tests of all the
-    // test processes that share one display take turns.
-    void lockDisplay() {
-        std::string name = std::getenv("DISPLAY");
-        for (char& c : name)
-            if (c == '/' || c == ':' || c == '.')
-                c = '_';
-        const auto path = std::filesystem::temp_directory_path() / ("gh-shell-display" + name + ".lock");
-        displayLock_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        ASSERT_GE(displayLock_, 0) << path;
-        ASSERT_EQ(flock(displayLock_, LOCK_EX), 0);
     }
 
     static bool waitUntil(const std::function<bool()>& done,
@@ -119,7 +107,7 @@ protected:
 
     std::shared_ptr<Window> game;
     std::unique_ptr<DesktopShell> shell;
-    int displayLock_ = -1;
+    std::unique_ptr<testkit::DisplayLock> display_;
 };
 
 TEST_F(ShellTest, PointerClickOnADrawnButtonReachesItsAction) {
