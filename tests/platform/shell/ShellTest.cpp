@@ -8,6 +8,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/gfx/Image.h"
 #include "platform/testkit/DisplayLock.h"
+#include "platform/testkit/RunningProgram.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -85,15 +86,8 @@ protected:
     }
 
     static bool waitUntil(const std::function<bool()>& done,
-                          std::chrono::steady_clock::duration limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+                          std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return testkit::RunningProgram::runUntil(done, limit);
     }
 
     void openShell(ShellOptions options = {}) {

@@ -7,11 +7,11 @@
 #include "servers/SdkServices.h"
 
 #include "platform/foundation/Md5.h"
+#include "platform/testkit/RunningProgram.h"
 #include "platform/testkit/TempFolder.h"
 #include "platform/web/webkit/WebKitEngine.h"
 #include "platform/web/webkit/WebKitRuntime.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,16 +67,9 @@ protected:
         alarm(0);
     }
 
-    bool waitUntil(const std::function<bool()>& done,
-                   std::chrono::steady_clock::duration limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+    static bool waitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return platform::testkit::RunningProgram::runUntil(done, limit);
     }
     // Loads the address and waits for it to finish.
     bool load(const std::string& url) {

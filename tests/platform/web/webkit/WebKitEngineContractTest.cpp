@@ -4,11 +4,11 @@
 
 #include "tests/platform/web/EngineContract.h"
 
+#include "platform/testkit/RunningProgram.h"
 #include "platform/web/webkit/WebKitEngine.h"
 #include "platform/web/webkit/WebKitRuntime.h"
 
 #include <arpa/inet.h>
-#include <glib.h>
 #include <gtk/gtk.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -90,17 +90,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     }
 
-    bool
-    waitUntil(const std::function<bool()>& done,
-              std::chrono::steady_clock::duration limit = std::chrono::steady_clock::duration(waitLimit)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+    static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = waitLimit) {
+        return testkit::RunningProgram::runUntil(done, limit);
     }
 
     void pagePosts(const std::string& name, const std::string& expression, Value) {
