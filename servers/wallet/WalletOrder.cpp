@@ -13,14 +13,6 @@ namespace servers {
 
 namespace {
 
-std::string formDecode(std::string_view text) {
-    std::string plus(text);
-    for (char& c : plus)
-        if (c == '+')
-            c = ' ';
-    return platform::text::percentDecode(plus);
-}
-
 bool isMoney(std::string_view text) {
     return platform::text::matchesWhole(text, R"([0-9]{1,9}(\.[0-9]{1,2})?)");
 }
@@ -74,7 +66,7 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
         if (name != "app_id" && name != "out_trade_no" && name != "total_amount" && name != "subject")
             return refuse("the order has an unknown field \"" +
                           platform::text::sanitizeUtf8(name.substr(0, 32)) + "\"");
-        if (!fields.emplace(name, formDecode(item.substr(eq + 1))).second)
+        if (!fields.emplace(name, platform::text::formDecode(item.substr(eq + 1))).second)
             return refuse("the order field " + name + " appears twice");
     }
     for (const char* name : {"app_id", "out_trade_no", "total_amount", "subject"})
