@@ -1,9 +1,6 @@
 #include "servers/wallet/WalletOrder.h"
 
 #include "platform/foundation/Text.h"
-#include "servers/PasswordHash.h"
-
-#include <openssl/crypto.h>
 
 #include <glib.h>
 
@@ -49,8 +46,7 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
     const std::string_view sign = orderString.substr(at + marker.size());
     if (!isLowerHex(sign, 64))
         return refuse("the sign is not 64 hexadecimal digits");
-    const std::string expected = PasswordHash::hmacHex(key, body);
-    if (CRYPTO_memcmp(expected.data(), sign.data(), expected.size()) != 0)
+    if (!WalletOrderSignature::verify(orderString, key))
         return refuse("the sign does not match the order");
 
     std::map<std::string, std::string> fields;
@@ -94,7 +90,7 @@ std::string WalletOrder::signedString(std::string_view key) const {
     using platform::text::formEncode;
     const std::string body = "app_id=" + formEncode(appId) + "&out_trade_no=" + formEncode(tradeNumber) +
                              "&total_amount=" + formEncode(amount) + "&subject=" + formEncode(subject);
-    return body + "&sign=" + PasswordHash::hmacHex(key, body);
+    return WalletOrderSignature::sign(body, key);
 }
 
 } // namespace servers
