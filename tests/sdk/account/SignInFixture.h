@@ -29,10 +29,10 @@
 #include "sdk/core/ShareVale.h"
 #include "sdk/ui/LoginOutCarrier.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,21 +54,6 @@ public:
 private:
     std::function<void()> block_;
 };
-
-// The repository's SDK resource bundle (also when the build folder lies inside the source tree,
-// which makes __FILE__ relative).
-inline std::filesystem::path sourceBundle() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute())
-        return relative;
-    for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative))
-            return dir / relative;
-        if (dir == dir.parent_path())
-            return relative;
-    }
-}
 
 // What the callbacks of one sign-in screen received, in order.
 struct Results {
@@ -123,13 +108,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(sourceBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideOsVersion("12");
         platform::ScriptedWebEngine::install();
         SdkAccountClasses::registerClasses();

@@ -21,10 +21,10 @@
 #include "sdk/account/SdkAccountClasses.h"
 #include "sdk/core/ShareVale.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,21 +33,6 @@ namespace subscreens {
 
 inline const std::string kUserName = "zhangsan";
 inline const std::string kApiRoot = "http://sdk.test/sdkapi/";
-
-// The repository's SDK resource bundle. A build folder inside the source tree makes __FILE__
-// relative to the build folder, which is above the test's working folder.
-inline std::filesystem::path sourceBundle() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute())
-        return relative;
-    for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative))
-            return dir / relative;
-        if (dir == dir.parent_path())
-            return relative;
-    }
-}
 
 // A sub-account as the server lists it.
 inline platform::Value subAccount(int n) {
@@ -69,13 +54,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(sourceBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        writePvPlist(platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                          {"PORVEL_APPID", "app-9"},
-                                          {"PORVEL_AGENT", "chan-1"},
-                                          {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideOsVersion("12");
         ShareVale::sharedInstance()->setUserName(kUserName);
         platform::ScriptedWebEngine::install();
@@ -95,8 +75,6 @@ protected:
         env_.reset();
         ClockTest::TearDown();
     }
-
-    void writePvPlist(const platform::Dictionary& values) { env_->writeBundlePlist("PV.plist", values); }
 
     // ---- answering the SDK server ----
     // The latest request's fields (a coded body).

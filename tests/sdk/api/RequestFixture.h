@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/api/ReplyValue.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,7 @@ class RequestFixture : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        env_.writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_.writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                               {"PORVEL_APPID", "app-9"},
-                                                               {"PORVEL_AGENT", "chan-1"},
-                                                               {"PORVEL_APPKEY", "key"}});
+        testgame::writeGameFiles(env_);
         platform::DeviceInfo::overrideAdvertisingIdentifier(advertisingId);
         platform::DeviceInfo::overrideOsVersion("12");
         window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));

@@ -25,10 +25,10 @@
 #include "sdk/payment/PVNewPayVC.h"
 #include "sdk/payment/SdkPaymentClasses.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,13 +84,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideAdvertisingIdentifier(advertisingId);
         ShareVale::sharedInstance()->setUserName("player1");
         ShareVale::sharedInstance()->setSubUserName("player1_a");
@@ -252,16 +247,6 @@ public:
     std::vector<Report> reports_;
 
 private:
-    // The repository's SDK resource bundle. __FILE__ may be relative to the build folder, which
-    // is the test program's parent folder.
-    static std::filesystem::path repositoryBundle() {
-        const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-        if (relative.is_absolute() || std::filesystem::is_directory(relative))
-            return relative;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe");
-        return program.parent_path().parent_path() / relative;
-    }
-
     static platform::Value formFields(const std::string& body) {
         platform::Dictionary fields;
         std::size_t start = 0;
