@@ -6,7 +6,6 @@
 
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/Session.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/LogCapture.h"
@@ -177,7 +176,7 @@ public:
             const auto request = net_->request(i);
             if (request.url().ends_with(pathSuffix)) {
                 if (request.headers().get("Content-Type") == "application/x-www-form-urlencoded")
-                    return formFields(net_->bodyText(i));
+                    return codedbodies::formFields(net_->bodyText(i));
                 return codedbodies::decodeRequest(request.body()).value_or(platform::Value());
             }
         }
@@ -245,32 +244,6 @@ public:
     std::shared_ptr<platform::ViewController> game_ = std::make_shared<platform::ViewController>();
     std::shared_ptr<HelperButtonStandIn> helper_;
     std::vector<Report> reports_;
-
-private:
-    static platform::Value formFields(const std::string& body) {
-        platform::Dictionary fields;
-        std::size_t start = 0;
-        while (start <= body.size()) {
-            const std::size_t end = body.find('&', start);
-            const std::string pair =
-                body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!pair.empty()) {
-                const std::size_t eq = pair.find('=');
-                auto decode = [](std::string t) {
-                    for (char& c : t)
-                        if (c == '+')
-                            c = ' ';
-                    return platform::text::percentDecode(t);
-                };
-                fields[decode(pair.substr(0, eq))] =
-                    decode(eq == std::string::npos ? "" : pair.substr(eq + 1));
-            }
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return fields;
-    }
 };
 
 } // namespace paymenttest
