@@ -260,15 +260,7 @@ protected:
         platform::net::Session::shared()->delegateQueue().drain();
         platform::testkit::runDue();
     }
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_.count(); ++i) {
-            const std::string url = net_.request(i).url();
-            if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
-                ++n;
-        }
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return net_.countEndingWith(path); }
     platform::Value lastFields() const {
         return codedbodies::decodeRequest(net_.lastRequest().body()).value_or(platform::Value());
     }

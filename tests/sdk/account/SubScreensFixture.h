@@ -83,15 +83,7 @@ protected:
     }
     std::string lastUrl() const { return net_.lastRequest().url(); }
     // The requests sent so far whose URL ends with the path.
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_.count(); ++i) {
-            const std::string url = net_.request(i).url();
-            if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
-                ++n;
-        }
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return net_.countEndingWith(path); }
     // Answers the earliest pending request to the path; false when there is none.
     bool answerCoded(const std::string& path, const platform::Value& reply) {
         return answer(path, codedbodies::codedReply(reply));

@@ -182,12 +182,7 @@ public:
         }
         return {};
     }
-    bool requested(const std::string& pathSuffix) const {
-        for (std::size_t i = 0; i < net_->count(); ++i)
-            if (net_->request(i).url().ends_with(pathSuffix))
-                return true;
-        return false;
-    }
+    bool requested(const std::string& pathSuffix) const { return net_->countEndingWith(pathSuffix) > 0; }
 
     // ---- looking ----
     void settle() {
