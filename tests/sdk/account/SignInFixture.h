@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/ScriptedWebEngine.h"
+#include "sdk/account/DMNSubNameVC.h"
 #include "sdk/account/PVAlterLoginVC.h"
 #include "sdk/account/PVLoginView.h"
 #include "sdk/account/SdkAccountClasses.h"
@@ -191,6 +192,22 @@ protected:
     std::shared_ptr<PVLoginView> panel() const {
         auto screen = host();
         return screen ? screen->loginView() : nullptr;
+    }
+    // The rest of an accepted sign-in, from the sign-in reply to the closed panel: no notice to
+    // show, the chooser with two sub-accounts, the first picked.
+    void acceptSignIn() {
+        ASSERT_TRUE(answerCoded(kSignIn, loginAccepted()));
+        ui_.advance(1.5);
+        ASSERT_TRUE(answerJson(kNotice, notice("1", "1", platform::Value())));
+        platform::testkit::ControllerDriver::waitForTransitions();
+        ASSERT_TRUE(answerGzip(kSubAccounts, subAccountList(2)));
+        ui_.settle();
+        auto screen = host();
+        ASSERT_TRUE(screen);
+        auto chooser = std::dynamic_pointer_cast<DMNSubNameVC>(screen->presentedViewController());
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(platform::testkit::ControllerDriver::selectRow(*chooser->tableView(), 0));
+        ui_.advance(0.6); // the panel's way down, then the report
     }
 
     // ---- the user ----
