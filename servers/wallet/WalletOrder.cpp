@@ -87,10 +87,8 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
 }
 
 std::string WalletOrder::signedString(std::string_view key) const {
-    using platform::text::formEncode;
-    const std::string body = "app_id=" + formEncode(appId) + "&out_trade_no=" + formEncode(tradeNumber) +
-                             "&total_amount=" + formEncode(amount) + "&subject=" + formEncode(subject);
-    return WalletOrderSignature::sign(body, key);
+    return WalletOrderSignature::sign(
+        WalletOrderSignature::unsignedOrder(appId, tradeNumber, amount, subject), key);
 }
 
 } // namespace servers
