@@ -8,11 +8,11 @@
 #include "platform/ui/Window.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/ShareVale.h"
-#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/payment/MaskedDescription.h"
 #include "sdk/payment/PayPrices.h"
 #include "sdk/payment/PayWaysRequest.h"
 #include "sdk/ui/DMNMessage.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/ui/PVBaseNav.h"
 
 #include <algorithm>
