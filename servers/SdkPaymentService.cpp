@@ -160,11 +160,9 @@ SdkReply SdkPaymentService::h5PageOrder(const SdkServerRequest& request) {
 
 std::string SdkPaymentService::signedOrderString(const SdkOrder& order, const std::string& appId,
                                                  const std::string& amount) {
-    using platform::text::formEncode;
-    const std::string unsigned_ =
-        "app_id=" + formEncode(appId) + "&out_trade_no=" + formEncode(order.orderId) +
-        "&total_amount=" + formEncode(amount) + "&subject=" + formEncode(order.productName);
-    return WalletOrderSignature::sign(unsigned_, context_.options.walletOrderSignKey);
+    return WalletOrderSignature::sign(
+        WalletOrderSignature::unsignedOrder(appId, order.orderId, amount, order.productName),
+        context_.options.walletOrderSignKey);
 }
 
 SdkReply SdkPaymentService::walletAppOrder(const SdkServerRequest& request) {

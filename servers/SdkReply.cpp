@@ -3,42 +3,34 @@
 namespace servers {
 
 SdkReply SdkReply::json(platform::Value value) {
-    SdkReply r;
-    r.kind_ = Kind::Json;
+    SdkReply r(HttpReply::empty(), Kind::Json);
     r.value_ = std::move(value);
     return r;
 }
 
 SdkReply SdkReply::raw(int status, std::string contentType, platform::Bytes body) {
-    SdkReply r;
-    r.status_ = status;
-    r.contentType_ = std::move(contentType);
-    r.body_ = std::move(body);
-    return r;
+    return SdkReply(HttpReply::bytes(status, std::move(contentType), std::string(body.begin(), body.end())));
 }
 
 SdkReply SdkReply::html(int status, std::string body) {
-    return raw(status, "text/html; charset=UTF-8", platform::Bytes(body.begin(), body.end()));
+    return SdkReply(HttpReply::html(status, std::move(body)));
 }
 
 SdkReply SdkReply::empty(int status) {
-    return raw(status, "text/html; charset=UTF-8", {});
+    return SdkReply(HttpReply::empty(status));
 }
 
 SdkReply SdkReply::none() {
-    SdkReply r;
-    r.kind_ = Kind::NoReply;
-    return r;
+    return SdkReply(HttpReply::none(), Kind::NoReply);
 }
 
 SdkReply& SdkReply::after(double seconds) {
-    delay_ = seconds;
+    http_.after(seconds);
     return *this;
 }
 
 SdkReply& SdkReply::inPieces(std::size_t pieceSize, double pauseSeconds) {
-    pieceSize_ = pieceSize;
-    piecePause_ = pauseSeconds;
+    http_.inPieces(pieceSize, pauseSeconds);
     return *this;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// How the stand-in SDK server answers one request: what it sends, and how badly.
+// How the stand-in SDK server answers one request: a value that the server writes in the path's
+// own coding, or a reply of the loopback server base as it is (exactly the given bytes, or
+// nothing at all); either of them late or in pieces.
+
+#include "servers/base/HttpReply.h"
 
 #include "platform/foundation/Value.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace servers {
@@ -17,6 +20,7 @@ public:
         NoReply // nothing at all: the connection stays open until the client gives up or the server stops
     };
 
+    SdkReply() = default; // an empty 200 reply
     static SdkReply json(platform::Value value);
     static SdkReply raw(int status, std::string contentType, platform::Bytes body);
     static SdkReply html(int status, std::string body);
@@ -29,23 +33,18 @@ public:
     SdkReply& inPieces(std::size_t pieceSize, double pauseSeconds);
 
     Kind kind() const { return kind_; }
-    int status() const { return status_; }
-    const std::string& contentType() const { return contentType_; }
+    int status() const { return http_.status(); }
     const platform::Value& value() const { return value_; }
-    const platform::Bytes& body() const { return body_; }
-    double delay() const { return delay_; }
-    std::size_t pieceSize() const { return pieceSize_; }
-    double piecePause() const { return piecePause_; }
+    // The base's reply: everything but the coded value (a value's reply has status 200 and no
+    // body of its own yet), with the delay and the pieces.
+    const HttpReply& http() const { return http_; }
 
 private:
+    explicit SdkReply(HttpReply http, Kind kind = Kind::Raw) : kind_(kind), http_(std::move(http)) {}
+
     Kind kind_ = Kind::Raw;
-    int status_ = 200;
-    std::string contentType_;
     platform::Value value_;
-    platform::Bytes body_;
-    double delay_ = 0;
-    std::size_t pieceSize_ = 0;
-    double piecePause_ = 0;
+    HttpReply http_;
 };
 
 } // namespace servers

@@ -85,33 +85,29 @@ struct SdkServer::Impl {
     static HttpReply answer(const SdkReply& reply, SdkCoding coding) {
         if (reply.kind() == SdkReply::Kind::NoReply)
             return HttpReply::none();
+        if (reply.kind() != SdkReply::Kind::Json)
+            return reply.http();
         HttpReply http = HttpReply::empty();
-        if (reply.kind() == SdkReply::Kind::Json) {
-            switch (coding) {
-            case SdkCoding::Coded: {
-                const platform::Bytes body = SdkWireCodec::encodeReply(reply.value());
-                http =
-                    HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
-                break;
-            }
-            case SdkCoding::GzipJson: {
-                const platform::Bytes body = SdkWireCodec::encodeGzipJson(reply.value());
-                http =
-                    HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
-                break;
-            }
-            case SdkCoding::Form:
-                http = HttpReply::json(reply.value(), reply.status());
-                break;
-            }
-        } else {
-            http = HttpReply::bytes(reply.status(), reply.contentType(),
-                                    {reply.body().begin(), reply.body().end()});
+        switch (coding) {
+        case SdkCoding::Coded: {
+            const platform::Bytes body = SdkWireCodec::encodeReply(reply.value());
+            http = HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
+            break;
         }
-        if (reply.delay() > 0)
-            http.after(reply.delay());
-        if (reply.pieceSize() > 0)
-            http.inPieces(reply.pieceSize(), reply.piecePause());
+        case SdkCoding::GzipJson: {
+            const platform::Bytes body = SdkWireCodec::encodeGzipJson(reply.value());
+            http = HttpReply::bytes(reply.status(), "text/html; charset=UTF-8", {body.begin(), body.end()});
+            break;
+        }
+        case SdkCoding::Form:
+            http = HttpReply::json(reply.value(), reply.status());
+            break;
+        }
+        const HttpReply& timing = reply.http();
+        if (timing.delay() > 0)
+            http.after(timing.delay());
+        if (timing.pieceSize() > 0)
+            http.inPieces(timing.pieceSize(), timing.piecePause());
         return http;
     }
 };

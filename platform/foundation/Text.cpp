@@ -342,6 +342,14 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
+std::string formDecode(std::string_view text) {
+    std::string spaced(text);
+    for (char& c : spaced)
+        if (c == '+')
+            c = ' ';
+    return percentDecode(spaced);
+}
+
 bool matchesWhole(std::string_view text, std::string_view pattern) {
     const std::wstring subject = toCodePoints(text);
     if (subject.size() > maxMatchedCodePoints)

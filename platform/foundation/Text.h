@@ -61,6 +61,9 @@ std::optional<std::string> percentEscapeGb18030(std::string_view text);
 
 // "%XX" escapes decoded; a "%" without two hexadecimal digits stays as it is.
 std::string percentDecode(std::string_view text);
+// One name or value of an application/x-www-form-urlencoded text: "+" is a space, then the
+// escapes are decoded as percentDecode does (so "%2B" is a "+").
+std::string formDecode(std::string_view text);
 
 // ---- regular expressions ----------------------------------------------------------------------
 

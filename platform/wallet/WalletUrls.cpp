@@ -5,18 +5,6 @@
 
 namespace platform::walletUrls {
 
-namespace {
-// formEncode writes a space as "+"; percentDecode leaves "+" alone.
-std::string formDecode(std::string_view text) {
-    std::string plus(text);
-    for (char& c : plus) {
-        if (c == '+')
-            c = ' ';
-    }
-    return text::percentDecode(plus);
-}
-} // namespace
-
 std::string payUrl(std::string_view order, std::string_view returnScheme) {
     return std::string(walletAppScheme) + "://pay?order=" + text::formEncode(order) +
            "&returnScheme=" + text::formEncode(returnScheme);
@@ -50,10 +38,11 @@ std::optional<Dictionary> readResult(std::string_view text) {
         std::string_view item = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
         auto eq = item.find('=');
-        std::string name = formDecode(item.substr(0, eq));
+        std::string name = text::formDecode(item.substr(0, eq));
         if (name != "resultStatus" && name != "memo")
             continue;
-        result[name] = Value(eq == std::string_view::npos ? std::string() : formDecode(item.substr(eq + 1)));
+        result[name] =
+            Value(eq == std::string_view::npos ? std::string() : text::formDecode(item.substr(eq + 1)));
     }
     return result;
 }

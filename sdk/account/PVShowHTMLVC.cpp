@@ -3,7 +3,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/scene/ClassRegistry.h"
 #include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Screen.h"
 #include "sdk/account/SdkAccountClasses.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/SdkServerAddress.h"
@@ -20,11 +19,8 @@ void PVShowHTMLVC::viewDidLoad() {
 
 void PVShowHTMLVC::loadurl(const std::string& url) {
     const platform::WebRequest request(url);
-    const platform::Rect screen = platform::Screen::main().bounds();
-    auto spinner = std::make_shared<platform::ActivityIndicator>(
-        platform::Rect(screen.width() / 2 - 50, screen.height() / 2 - 80, 100, 100));
+    auto spinner = makePageSpinner();
     spinner->setTag(kSpinnerTag);
-    spinner->setColor(platform::Color::red());
     spinner->startAnimating();
     view()->addSubview(spinner);
     if (auto page = WebView())

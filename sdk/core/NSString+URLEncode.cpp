@@ -37,36 +37,11 @@ std::optional<std::string> resourceBundlePath() {
     return path;
 }
 
-bool keptByEncoder(unsigned char c) {
-    return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_';
-}
-
-// Used only when the GB 18030 converter is missing: the same rule over the UTF-8 bytes, which
-// agrees with GB 18030 for every ASCII character.
-std::string escapeUtf8(std::string_view text) {
+// ASCII letters, digits and the `kept` characters stay; every other byte becomes "%XX".
+std::string escapeAllBut(std::string_view text, std::string_view kept) {
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
     for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (keptByEncoder(b) && b < 0x80) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0x0F];
-        }
-    }
-    return out;
-}
-
-// A value of the signed query: every byte but ASCII letters, digits and "-_.!~*'()" becomes
-// "%XX" of its UTF-8 bytes, so a value holding "&", "=", "#", "+" or "%" stays one value. The
-// server decodes the query before it checks the signature.
-std::string queryValue(std::string_view value) {
-    static constexpr std::string_view kept = "-_.!~*'()";
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : value) {
         const auto b = static_cast<unsigned char>(ch);
         if ((b < 0x80 && std::isalnum(b) != 0) || kept.find(ch) != std::string_view::npos) {
             out += ch;
@@ -77,6 +52,19 @@ std::string queryValue(std::string_view value) {
         }
     }
     return out;
+}
+
+// Used only when the GB 18030 converter is missing: the encoder's rule (letters, digits, "-._")
+// over the UTF-8 bytes, which agrees with GB 18030 for every ASCII character.
+std::string escapeUtf8(std::string_view text) {
+    return escapeAllBut(text, "-._");
+}
+
+// A value of the signed query: every byte but ASCII letters, digits and "-_.!~*'()" becomes
+// "%XX" of its UTF-8 bytes, so a value holding "&", "=", "#", "+" or "%" stays one value. The
+// server decodes the query before it checks the signature.
+std::string queryValue(std::string_view value) {
+    return escapeAllBut(value, "-_.!~*'()");
 }
 
 } // namespace

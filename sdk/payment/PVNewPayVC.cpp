@@ -4,16 +4,15 @@
 #include "platform/scene/ClassRegistry.h"
 #include "platform/scene/Storyboard.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/ShareVale.h"
-#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/payment/MaskedDescription.h"
 #include "sdk/payment/PayPrices.h"
 #include "sdk/payment/PayWaysRequest.h"
 #include "sdk/ui/DMNMessage.h"
+#include "sdk/ui/HelperButtonVisibility.h"
 #include "sdk/ui/PVBaseNav.h"
 
 #include <algorithm>
@@ -317,17 +316,8 @@ void PVNewPayVC::setPayViewWithPayStyle(std::uint64_t payStyle,
 }
 
 void PVNewPayVC::popAction() {
-    hiddenLeftBtn();
     HelperButtonVisibility::setHidden(false);
-    const auto navigation = navigationController();
-    if (!navigation)
-        return;
-    if (auto titleView = navigation->navigationBar()->viewWithTag(kBarTitleViewTag))
-        titleView->removeFromSuperview();
-    if (navigation->viewControllers().size() == 1)
-        navigation->dismissViewController(true);
-    else
-        navigation->popViewController(true);
+    PVBaseVC::popAction();
 }
 
 void PVNewPayVC::setPayBtnEnabled(bool enabled) const {

@@ -4,7 +4,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 #include "sdk/core/SdkServerAddress.h"
 
 #include <cctype>
@@ -25,10 +24,7 @@ std::shared_ptr<platform::PageView> PVWebPayVC::webView() {
 
 std::shared_ptr<platform::ActivityIndicator> PVWebPayVC::avi() {
     if (!avi_) {
-        const platform::Rect screen = platform::Screen::main().bounds();
-        avi_ = std::make_shared<platform::ActivityIndicator>(
-            platform::Rect(screen.width() / 2 - 50, screen.height() / 2 - 80, 100, 100));
-        avi_->setColor(platform::Color::red());
+        avi_ = makePageSpinner();
     }
     return avi_;
 }

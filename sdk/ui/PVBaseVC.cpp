@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "sdk/core/NSString+URLEncode.h"
 
 using platform::Rect;
@@ -94,6 +95,14 @@ void PVBaseVC::popAction() {
         navigation->dismissViewController(true);
     else
         navigation->popViewController(true);
+}
+
+std::shared_ptr<platform::ActivityIndicator> PVBaseVC::makePageSpinner() {
+    const platform::Rect screen = platform::Screen::main().bounds();
+    auto spinner = std::make_shared<platform::ActivityIndicator>(
+        platform::Rect(screen.width() / 2 - 50, screen.height() / 2 - 80, 100, 100));
+    spinner->setColor(platform::Color::red());
+    return spinner;
 }
 
 bool PVBaseVC::textFieldShouldChangeCharacters(platform::TextField& field, platform::TextRange /*range*/,

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -41,6 +42,10 @@ public:
     // The back action: hides the back item, takes the image-and-title view out of the bar, then
     // dismisses the navigation controller when this is its only screen, else pops one screen.
     virtual void popAction();
+
+    // The red loading indicator of the SDK's web pages, not yet in a view: 100 x 100, centred
+    // across the main screen, its top 80 points above the screen's middle.
+    static std::shared_ptr<platform::ActivityIndicator> makePageSpinner();
 
     // "\n" (the return key) gives up the focus and is not inserted; every other change is allowed.
     bool textFieldShouldChangeCharacters(platform::TextField& field, platform::TextRange range,

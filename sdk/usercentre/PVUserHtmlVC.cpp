@@ -8,7 +8,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 #include "sdk/core/NSString+URLEncode.h"
 #include "sdk/core/SdkServerAddress.h"
 #include "sdk/ui/HelperButtonVisibility.h"
@@ -40,10 +39,7 @@ std::optional<std::string> PVUserHtmlVC::addressForStyle(int htmlStyle) {
 
 const std::shared_ptr<platform::ActivityIndicator>& PVUserHtmlVC::avi() {
     if (!avi_) {
-        const platform::Rect screen = platform::Screen::main().bounds();
-        avi_ = std::make_shared<platform::ActivityIndicator>(
-            platform::Rect(screen.width() / 2 - 50, screen.height() / 2 - 80, 100, 100));
-        avi_->setColor(platform::Color::red());
+        avi_ = makePageSpinner();
     }
     return avi_;
 }

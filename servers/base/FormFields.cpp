@@ -7,12 +7,7 @@ namespace servers {
 namespace {
 
 std::string decodePart(std::string_view part, bool plusIsSpace) {
-    std::string spaced(part);
-    for (char& c : spaced) {
-        if (c == '+' && plusIsSpace)
-            c = ' ';
-    }
-    return platform::text::percentDecode(spaced);
+    return plusIsSpace ? platform::text::formDecode(part) : platform::text::percentDecode(part);
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "servers/wallet/WalletOrder.h"
 
 #include "platform/foundation/Text.h"
-#include "servers/PasswordHash.h"
-
-#include <openssl/crypto.h>
 
 #include <glib.h>
 
@@ -12,14 +9,6 @@
 namespace servers {
 
 namespace {
-
-std::string formDecode(std::string_view text) {
-    std::string plus(text);
-    for (char& c : plus)
-        if (c == '+')
-            c = ' ';
-    return platform::text::percentDecode(plus);
-}
 
 bool isMoney(std::string_view text) {
     return platform::text::matchesWhole(text, R"([0-9]{1,9}(\.[0-9]{1,2})?)");
@@ -57,8 +46,7 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
     const std::string_view sign = orderString.substr(at + marker.size());
     if (!isLowerHex(sign, 64))
         return refuse("the sign is not 64 hexadecimal digits");
-    const std::string expected = PasswordHash::hmacHex(key, body);
-    if (CRYPTO_memcmp(expected.data(), sign.data(), expected.size()) != 0)
+    if (!WalletOrderSignature::verify(orderString, key))
         return refuse("the sign does not match the order");
 
     std::map<std::string, std::string> fields;
@@ -74,7 +62,7 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
         if (name != "app_id" && name != "out_trade_no" && name != "total_amount" && name != "subject")
             return refuse("the order has an unknown field \"" +
                           platform::text::sanitizeUtf8(name.substr(0, 32)) + "\"");
-        if (!fields.emplace(name, formDecode(item.substr(eq + 1))).second)
+        if (!fields.emplace(name, platform::text::formDecode(item.substr(eq + 1))).second)
             return refuse("the order field " + name + " appears twice");
     }
     for (const char* name : {"app_id", "out_trade_no", "total_amount", "subject"})
@@ -99,10 +87,8 @@ std::optional<WalletOrder> WalletOrder::read(std::string_view orderString, std::
 }
 
 std::string WalletOrder::signedString(std::string_view key) const {
-    using platform::text::formEncode;
-    const std::string body = "app_id=" + formEncode(appId) + "&out_trade_no=" + formEncode(tradeNumber) +
-                             "&total_amount=" + formEncode(amount) + "&subject=" + formEncode(subject);
-    return body + "&sign=" + PasswordHash::hmacHex(key, body);
+    return WalletOrderSignature::sign(
+        WalletOrderSignature::unsignedOrder(appId, tradeNumber, amount, subject), key);
 }
 
 } // namespace servers

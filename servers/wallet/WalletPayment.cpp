@@ -11,18 +11,6 @@
 
 namespace servers {
 
-namespace {
-
-std::string formDecode(std::string_view text) {
-    std::string plus(text);
-    for (char& c : plus)
-        if (c == '+')
-            c = ' ';
-    return platform::text::percentDecode(plus);
-}
-
-} // namespace
-
 std::optional<WalletPayment> WalletPayment::fromUrl(std::string_view text, std::string* reason) {
     auto refuse = [reason](const char* why) -> std::optional<WalletPayment> {
         if (reason)
@@ -44,9 +32,9 @@ std::optional<WalletPayment> WalletPayment::fromUrl(std::string_view text, std::
         const std::string_view item = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
         const auto eq = item.find('=');
-        const std::string name = formDecode(item.substr(0, eq));
+        const std::string name = platform::text::formDecode(item.substr(0, eq));
         const std::string value =
-            eq == std::string_view::npos ? std::string() : formDecode(item.substr(eq + 1));
+            eq == std::string_view::npos ? std::string() : platform::text::formDecode(item.substr(eq + 1));
         auto* slot = name == "order" ? &order : name == "returnScheme" ? &scheme : nullptr;
         if (!slot)
             continue;

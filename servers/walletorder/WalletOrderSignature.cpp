@@ -1,6 +1,7 @@
 #include "servers/walletorder/WalletOrderSignature.h"
 
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -34,6 +35,13 @@ std::optional<std::string> WalletOrderSignature::keyFromSettings() {
     if (!key || key->empty())
         return std::nullopt;
     return key;
+}
+
+std::string WalletOrderSignature::unsignedOrder(std::string_view appId, std::string_view tradeNumber,
+                                                std::string_view amount, std::string_view subject) {
+    using platform::text::formEncode;
+    return "app_id=" + formEncode(appId) + "&out_trade_no=" + formEncode(tradeNumber) +
+           "&total_amount=" + formEncode(amount) + "&subject=" + formEncode(subject);
 }
 
 std::string WalletOrderSignature::sign(std::string_view unsignedOrder, std::string_view key) {

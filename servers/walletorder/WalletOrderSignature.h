@@ -24,6 +24,9 @@ public:
     // The key from the program's settings; nothing when the setting is missing or empty.
     static std::optional<std::string> keyFromSettings();
 
+    // The unsigned text of an order: the four fields in this order, each value form-encoded.
+    static std::string unsignedOrder(std::string_view appId, std::string_view tradeNumber,
+                                     std::string_view amount, std::string_view subject);
     // The unsigned text followed by "&sign=" and its signature. An empty key signs nothing ("").
     static std::string sign(std::string_view unsignedOrder, std::string_view key);
     // Whether the order string carries the right signature under the key (compared in constant

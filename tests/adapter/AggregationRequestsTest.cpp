@@ -33,13 +33,8 @@ std::map<std::string, std::string> formFields(const std::string& body) {
         const auto end = body.find('&', start);
         const std::string pair = body.substr(start, end - start);
         const auto eq = pair.find('=');
-        auto decode = [](std::string s) {
-            for (auto& c : s)
-                if (c == '+')
-                    c = ' ';
-            return platform::text::percentDecode(s);
-        };
-        fields[decode(pair.substr(0, eq))] = decode(pair.substr(eq + 1));
+        fields[platform::text::formDecode(pair.substr(0, eq))] =
+            platform::text::formDecode(pair.substr(eq + 1));
         if (end == std::string::npos)
             break;
         start = end + 1;

@@ -31,6 +31,12 @@ net::Request NetworkScript::lastRequest() const {
     return backend_->request(last());
 }
 
+std::size_t NetworkScript::countEndingWith(std::string_view urlSuffix) const {
+    const auto all = backend_->exchanges();
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [urlSuffix](const auto& e) { return e.request.url().ends_with(urlSuffix); }));
+}
+
 std::string NetworkScript::bodyText(std::size_t index) const {
     auto body = request(index).body();
     return {body.begin(), body.end()};

@@ -39,6 +39,8 @@ public:
         return backend_->pendingEndingWith(urlSuffix);
     }
     bool isPending(net::TransferId id) const { return backend_->isPending(id); }
+    // How many requests were started whose URL ends with the text, answered or not.
+    std::size_t countEndingWith(std::string_view urlSuffix) const;
 
     // Answers a request in one go.
     void reply(net::TransferId id, int status, std::string_view contentType, const Bytes& body);

@@ -152,6 +152,13 @@ TEST(TextEscape, PercentDecode) {
     EXPECT_EQ(text::percentDecode("%"), "%");
 }
 
+TEST(TextEscape, FormDecodeUndoesFormEncode) {
+    EXPECT_EQ(text::formDecode("a+b%2B%26c%3D"), "a b+&c=");
+    EXPECT_EQ(text::formDecode("%zz+"), "%zz ");
+    for (const char* value : {"60钻石 礼包", "a+b=c&d", "~!'()/?#%", ""})
+        EXPECT_EQ(text::formDecode(text::formEncode(value)), value) << value;
+}
+
 TEST(TextRegex, WholeTextMatches) {
     const char* weakPassword = R"(^(?=.*\d.*)(?=.*[a-zA-Z].*).{6,20}$)";
     const char* mobile = R"(^1(3[0-9]|5[0-35-9]|8[025-9])\d{8}$)";

@@ -7,6 +7,8 @@
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/gfx/Image.h"
+#include "platform/testkit/DisplayLock.h"
+#include "platform/testkit/RunningProgram.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -21,32 +23,12 @@
 #include "XTestInput.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-
-// GTK, WebKit and the libraries under them keep process-lifetime caches that the leak checker
-// reports at exit; none of them is ours to free.
-extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libjavascriptcoregtk-4.1.so\n"
-           "leak:libwebkit2gtk-4.1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n";
-}
-
-extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
-    return "fast_unwind_on_malloc=0";
-}
 
 namespace {
 
@@ -66,7 +48,10 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (scripts/with-xvfb)";
         alarm(kHardTimeoutSeconds);
-        lockDisplay();
+        // Clicks go to whatever window lies at a point of the display, so the shell tests of all
+        // the test processes that share one display take turns.
+        display_ = std::make_unique<testkit::DisplayLock>();
+        ASSERT_TRUE(display_->held()) << "cannot lock the display";
         ProcessScope::reset();
         Scheduler::main().attachToGLibMainLoop();
         game = std::make_shared<Window>(Screen::main().bounds());
@@ -78,34 +63,13 @@ protected:
         game.reset();
         waitUntil([] { return false; }, std::chrono::milliseconds(50)); // let GTK settle
         ProcessScope::reset();
-        if (displayLock_ >= 0)
-            close(displayLock_); // releases the lock
+        display_.reset();
         alarm(0);
     }
 
-    // Clicks go to whatever window lies at a point of the display, so the shell tests of all the
-    // test processes that share one display take turns.
-    void lockDisplay() {
-        std::string name = std::getenv("DISPLAY");
-        for (char& c : name)
-            if (c == '/' || c == ':' || c == '.')
-                c = '_';
-        const auto path = std::filesystem::temp_directory_path() / ("gh-shell-display" + name + ".lock");
-        displayLock_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        ASSERT_GE(displayLock_, 0) << path;
-        ASSERT_EQ(flock(displayLock_, LOCK_EX), 0);
-    }
-
     static bool waitUntil(const std::function<bool()>& done,
-                          std::chrono::steady_clock::duration limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+                          std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return testkit::RunningProgram::runUntil(done, limit);
     }
 
     void openShell(ShellOptions options = {}) {
@@ -119,7 +83,7 @@ protected:
 
     std::shared_ptr<Window> game;
     std::unique_ptr<DesktopShell> shell;
-    int displayLock_ = -1;
+    std::unique_ptr<testkit::DisplayLock> display_;
 };
 
 TEST_F(ShellTest, PointerClickOnADrawnButtonReachesItsAction) {

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/ScriptedWebEngine.h"
+#include "sdk/account/DMNSubNameVC.h"
 #include "sdk/account/PVAlterLoginVC.h"
 #include "sdk/account/PVLoginView.h"
 #include "sdk/account/SdkAccountClasses.h"
@@ -29,10 +30,10 @@
 #include "sdk/core/ShareVale.h"
 #include "sdk/ui/LoginOutCarrier.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,21 +55,6 @@ public:
 private:
     std::function<void()> block_;
 };
-
-// The repository's SDK resource bundle (also when the build folder lies inside the source tree,
-// which makes __FILE__ relative).
-inline std::filesystem::path sourceBundle() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute())
-        return relative;
-    for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative))
-            return dir / relative;
-        if (dir == dir.parent_path())
-            return relative;
-    }
-}
 
 // What the callbacks of one sign-in screen received, in order.
 struct Results {
@@ -123,13 +109,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(sourceBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideOsVersion("12");
         platform::ScriptedWebEngine::install();
         SdkAccountClasses::registerClasses();
@@ -212,6 +193,22 @@ protected:
         auto screen = host();
         return screen ? screen->loginView() : nullptr;
     }
+    // The rest of an accepted sign-in, from the sign-in reply to the closed panel: no notice to
+    // show, the chooser with two sub-accounts, the first picked.
+    void acceptSignIn() {
+        ASSERT_TRUE(answerCoded(kSignIn, loginAccepted()));
+        ui_.advance(1.5);
+        ASSERT_TRUE(answerJson(kNotice, notice("1", "1", platform::Value())));
+        platform::testkit::ControllerDriver::waitForTransitions();
+        ASSERT_TRUE(answerGzip(kSubAccounts, subAccountList(2)));
+        ui_.settle();
+        auto screen = host();
+        ASSERT_TRUE(screen);
+        auto chooser = std::dynamic_pointer_cast<DMNSubNameVC>(screen->presentedViewController());
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(platform::testkit::ControllerDriver::selectRow(*chooser->tableView(), 0));
+        ui_.advance(0.6); // the panel's way down, then the report
+    }
 
     // ---- the user ----
     void tapButton(const std::shared_ptr<platform::View>& button) { ui_.tap(button); }
@@ -280,15 +277,7 @@ protected:
         platform::net::Session::shared()->delegateQueue().drain();
         platform::testkit::runDue();
     }
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_.count(); ++i) {
-            const std::string url = net_.request(i).url();
-            if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
-                ++n;
-        }
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return net_.countEndingWith(path); }
     platform::Value lastFields() const {
         return codedbodies::decodeRequest(net_.lastRequest().body()).value_or(platform::Value());
     }

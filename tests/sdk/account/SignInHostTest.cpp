@@ -14,22 +14,6 @@ using platform::testkit::Gallery;
 
 class SignInHostTest : public SignInFixture {
 protected:
-    // The rest of an accepted sign-in, from the sign-in reply to the closed window: no notice to
-    // show, the chooser with two sub-accounts, the first picked.
-    void acceptSignIn() {
-        ASSERT_TRUE(answerCoded(kSignIn, loginAccepted()));
-        ui_.advance(1.5);
-        ASSERT_TRUE(answerJson(kNotice, notice("1", "1", platform::Value())));
-        platform::testkit::ControllerDriver::waitForTransitions();
-        ASSERT_TRUE(answerGzip(kSubAccounts, subAccountList(2)));
-        ui_.settle();
-        auto screen = host();
-        ASSERT_TRUE(screen);
-        auto chooser = std::dynamic_pointer_cast<DMNSubNameVC>(screen->presentedViewController());
-        ASSERT_TRUE(chooser);
-        ASSERT_TRUE(platform::testkit::ControllerDriver::selectRow(*chooser->tableView(), 0));
-        ui_.advance(0.6); // the panel's way down, then the report
-    }
     // Opens a screen, signs in from its form and lets the window close.
     void signInCompletely(Results& results) {
         openAndSettle(results);

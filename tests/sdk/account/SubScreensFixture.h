@@ -21,10 +21,10 @@
 #include "sdk/account/SdkAccountClasses.h"
 #include "sdk/core/ShareVale.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,21 +33,6 @@ namespace subscreens {
 
 inline const std::string kUserName = "zhangsan";
 inline const std::string kApiRoot = "http://sdk.test/sdkapi/";
-
-// The repository's SDK resource bundle. A build folder inside the source tree makes __FILE__
-// relative to the build folder, which is above the test's working folder.
-inline std::filesystem::path sourceBundle() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute())
-        return relative;
-    for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative))
-            return dir / relative;
-        if (dir == dir.parent_path())
-            return relative;
-    }
-}
 
 // A sub-account as the server lists it.
 inline platform::Value subAccount(int n) {
@@ -69,13 +54,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(sourceBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        writePvPlist(platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                          {"PORVEL_APPID", "app-9"},
-                                          {"PORVEL_AGENT", "chan-1"},
-                                          {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideOsVersion("12");
         ShareVale::sharedInstance()->setUserName(kUserName);
         platform::ScriptedWebEngine::install();
@@ -96,8 +76,6 @@ protected:
         ClockTest::TearDown();
     }
 
-    void writePvPlist(const platform::Dictionary& values) { env_->writeBundlePlist("PV.plist", values); }
-
     // ---- answering the SDK server ----
     // The latest request's fields (a coded body).
     platform::Value lastFields() const {
@@ -105,15 +83,7 @@ protected:
     }
     std::string lastUrl() const { return net_.lastRequest().url(); }
     // The requests sent so far whose URL ends with the path.
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_.count(); ++i) {
-            const std::string url = net_.request(i).url();
-            if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
-                ++n;
-        }
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return net_.countEndingWith(path); }
     // Answers the earliest pending request to the path; false when there is none.
     bool answerCoded(const std::string& path, const platform::Value& reply) {
         return answer(path, codedbodies::codedReply(reply));

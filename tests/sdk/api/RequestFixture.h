@@ -5,7 +5,6 @@
 
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/Session.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/LogCapture.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/api/ReplyValue.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +63,7 @@ class RequestFixture : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        env_.writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_.writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                               {"PORVEL_APPID", "app-9"},
-                                                               {"PORVEL_AGENT", "chan-1"},
-                                                               {"PORVEL_APPKEY", "key"}});
+        testgame::writeGameFiles(env_);
         platform::DeviceInfo::overrideAdvertisingIdentifier(advertisingId);
         platform::DeviceInfo::overrideOsVersion("12");
         window_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
@@ -78,7 +74,7 @@ protected:
     platform::Value lastFields() const {
         auto request = net_.lastRequest();
         if (request.headers().get("Content-Type") == "application/x-www-form-urlencoded")
-            return formFields(net_.bodyText(net_.count() - 1));
+            return codedbodies::formFields(net_.bodyText(net_.count() - 1));
         return codedbodies::decodeRequest(request.body()).value_or(platform::Value());
     }
     std::string lastUrl() const { return net_.lastRequest().url(); }
@@ -132,30 +128,6 @@ private:
         // The HTTP client hands its outcome over on the session's own queue first.
         platform::net::Session::shared()->delegateQueue().drain();
         platform::testkit::runDue();
-    }
-
-    static platform::Value formFields(const std::string& body) {
-        platform::Dictionary fields;
-        std::size_t start = 0;
-        while (start <= body.size()) {
-            std::size_t end = body.find('&', start);
-            std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!pair.empty()) {
-                std::size_t eq = pair.find('=');
-                auto decode = [](std::string t) {
-                    for (char& c : t)
-                        if (c == '+')
-                            c = ' ';
-                    return platform::text::percentDecode(t);
-                };
-                fields[decode(pair.substr(0, eq))] =
-                    decode(eq == std::string::npos ? "" : pair.substr(eq + 1));
-            }
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return fields;
     }
 };
 

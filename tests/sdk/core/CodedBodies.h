@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Text.h"
 
 #include <optional>
 #include <string>
@@ -52,6 +53,27 @@ inline std::optional<platform::Value> decodeRequest(const platform::Bytes& body)
     if (!json)
         return std::nullopt;
     return platform::json::read(std::string(json->begin(), json->end()));
+}
+
+// The fields of a form body (the HTTP client's requests): "a=1&b=x+y%26z", a field without "="
+// has the empty value.
+inline platform::Value formFields(const std::string& body) {
+    platform::Dictionary fields;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        const std::size_t end = body.find('&', start);
+        const std::string pair =
+            body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            fields[platform::text::formDecode(pair.substr(0, eq))] =
+                platform::text::formDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return fields;
 }
 
 } // namespace codedbodies

@@ -41,12 +41,7 @@ public:
         ASSERT_TRUE(platform::testkit::ControllerDriver::tapBarItem(
             *centreNav(), *page->navigationItem()->leftBarButtonItem()));
     }
-    std::size_t requestsTo(const std::string& pathSuffix) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_->count(); ++i)
-            n += net_->request(i).url().ends_with(pathSuffix) ? 1 : 0;
-        return n;
-    }
+    std::size_t requestsTo(const std::string& pathSuffix) const { return net_->countEndingWith(pathSuffix); }
 };
 
 struct RunCase {

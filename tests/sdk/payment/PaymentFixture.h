@@ -6,7 +6,6 @@
 
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/Session.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/LogCapture.h"
@@ -25,10 +24,10 @@
 #include "sdk/payment/PVNewPayVC.h"
 #include "sdk/payment/SdkPaymentClasses.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,13 +83,8 @@ protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_);
         platform::DeviceInfo::overrideAdvertisingIdentifier(advertisingId);
         ShareVale::sharedInstance()->setUserName("player1");
         ShareVale::sharedInstance()->setSubUserName("player1_a");
@@ -182,18 +176,13 @@ public:
             const auto request = net_->request(i);
             if (request.url().ends_with(pathSuffix)) {
                 if (request.headers().get("Content-Type") == "application/x-www-form-urlencoded")
-                    return formFields(net_->bodyText(i));
+                    return codedbodies::formFields(net_->bodyText(i));
                 return codedbodies::decodeRequest(request.body()).value_or(platform::Value());
             }
         }
         return {};
     }
-    bool requested(const std::string& pathSuffix) const {
-        for (std::size_t i = 0; i < net_->count(); ++i)
-            if (net_->request(i).url().ends_with(pathSuffix))
-                return true;
-        return false;
-    }
+    bool requested(const std::string& pathSuffix) const { return net_->countEndingWith(pathSuffix) > 0; }
 
     // ---- looking ----
     void settle() {
@@ -250,42 +239,6 @@ public:
     std::shared_ptr<platform::ViewController> game_ = std::make_shared<platform::ViewController>();
     std::shared_ptr<HelperButtonStandIn> helper_;
     std::vector<Report> reports_;
-
-private:
-    // The repository's SDK resource bundle. __FILE__ may be relative to the build folder, which
-    // is the test program's parent folder.
-    static std::filesystem::path repositoryBundle() {
-        const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-        if (relative.is_absolute() || std::filesystem::is_directory(relative))
-            return relative;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe");
-        return program.parent_path().parent_path() / relative;
-    }
-
-    static platform::Value formFields(const std::string& body) {
-        platform::Dictionary fields;
-        std::size_t start = 0;
-        while (start <= body.size()) {
-            const std::size_t end = body.find('&', start);
-            const std::string pair =
-                body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!pair.empty()) {
-                const std::size_t eq = pair.find('=');
-                auto decode = [](std::string t) {
-                    for (char& c : t)
-                        if (c == '+')
-                            c = ' ';
-                    return platform::text::percentDecode(t);
-                };
-                fields[decode(pair.substr(0, eq))] =
-                    decode(eq == std::string::npos ? "" : pair.substr(eq + 1));
-            }
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return fields;
-    }
 };
 
 } // namespace paymenttest

@@ -31,20 +31,11 @@ protected:
         gameRoot_.reset();
     }
 
-    // An accepted sign-in from the reply to the closed window (as the host's own tests do it).
-    void acceptSignIn() {
-        ASSERT_TRUE(answerCoded(kSignIn, loginAccepted()));
-        ui_.advance(1.5);
-        ASSERT_TRUE(answerJson(kNotice, notice("1", "1", platform::Value())));
-        platform::testkit::ControllerDriver::waitForTransitions();
-        ASSERT_TRUE(answerGzip(kSubAccounts, subAccountList(2)));
-        ui_.settle();
-        auto screen = host();
-        ASSERT_TRUE(screen);
-        auto chooser = std::dynamic_pointer_cast<DMNSubNameVC>(screen->presentedViewController());
-        ASSERT_TRUE(chooser);
-        ASSERT_TRUE(platform::testkit::ControllerDriver::selectRow(*chooser->tableView(), 0));
-        ui_.advance(1.1);
+    // An accepted sign-in from the reply to the closed panel (the fixture's), then the window's
+    // fade.
+    void acceptSignInAndClose() {
+        acceptSignIn();
+        ui_.advance(0.5);
     }
     std::vector<std::shared_ptr<DMNHelperBtn>> buttons() const {
         std::vector<std::shared_ptr<DMNHelperBtn>> found;
@@ -68,7 +59,7 @@ TEST_F(UserCentreSignOutTest, SignOutAfterTwoSignInsReportsToTheFirstOnlyAndLeav
     Results first;
     openAndSettle(first);
     signInWith("player01", "secret1");
-    acceptSignIn();
+    acceptSignInAndClose();
     ASSERT_EQ(buttons().size(), 1U);
     const auto button = buttons()[0];
     EXPECT_EQ(button->frame(), platform::Rect(345, 100, 60, 60)) << "made with loadHelperBtn";
@@ -78,7 +69,7 @@ TEST_F(UserCentreSignOutTest, SignOutAfterTwoSignInsReportsToTheFirstOnlyAndLeav
     Results second; // signs in again automatically with the stored style
     openAndSettle(second);
     EXPECT_TRUE(button->isHidden());
-    acceptSignIn();
+    acceptSignInAndClose();
     ASSERT_EQ(buttons().size(), 1U) << "no second button";
     EXPECT_FALSE(button->isHidden());
     ASSERT_EQ(first.successes.size(), 1U);

@@ -28,11 +28,11 @@
 #include "sdk/usercentre/PVUserHtmlVC.h"
 #include "sdk/usercentre/SdkUserCentreClasses.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/sdk/core/TestGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,28 +43,13 @@ inline const char* const kSignKey = "k9Sign#07";
 inline constexpr double kNow = 1700000000.4; // the query carries 1700000000
 inline const char* const kPayWays = "Paysec/getPayWayios";
 
-// The repository's SDK resource bundle. __FILE__ may be relative to the build folder, which is
-// the test program's parent folder.
-inline std::filesystem::path repositoryBundle() {
-    const auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute() || std::filesystem::is_directory(relative))
-        return relative;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    return program.parent_path().parent_path() / relative;
-}
-
 class UserCentreFixture : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
-        env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"}, {"UserCentreSignKey", kSignKey}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        testgame::copySdkBundle(*env_);
+        testgame::writeGameFiles(*env_, {{"UserCentreSignKey", kSignKey}});
         platform::DeviceInfo::overrideOsVersion("12");
         platform::SystemClock::setSource([] { return kNow; });
         auto store = ShareVale::sharedInstance();

@@ -7,30 +7,17 @@
 #include "servers/SdkServices.h"
 
 #include "platform/foundation/Md5.h"
+#include "platform/testkit/RunningProgram.h"
 #include "platform/testkit/TempFolder.h"
 #include "platform/web/webkit/WebKitEngine.h"
 #include "platform/web/webkit/WebKitRuntime.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libjavascriptcoregtk-4.1.so\n"
-           "leak:libwebkit2gtk-4.1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n";
-}
-
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
 
 namespace {
 
@@ -80,16 +67,9 @@ protected:
         alarm(0);
     }
 
-    bool waitUntil(const std::function<bool()>& done,
-                   std::chrono::steady_clock::duration limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+    static bool waitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return platform::testkit::RunningProgram::runUntil(done, limit);
     }
     // Loads the address and waits for it to finish.
     bool load(const std::string& url) {

@@ -4,11 +4,11 @@
 
 #include "tests/platform/web/EngineContract.h"
 
+#include "platform/testkit/RunningProgram.h"
 #include "platform/web/webkit/WebKitEngine.h"
 #include "platform/web/webkit/WebKitRuntime.h"
 
 #include <arpa/inet.h>
-#include <glib.h>
 #include <gtk/gtk.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,22 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-// GTK, WebKit and the libraries under them keep process-lifetime caches that the leak checker
-// reports at exit; none of them is ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libjavascriptcoregtk-4.1.so\n"
-           "leak:libwebkit2gtk-4.1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n";
-}
-
-// The libraries above have no frame pointers: only the slow unwinder sees them in a stack.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
 
 namespace {
 
@@ -106,17 +90,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     }
 
-    bool
-    waitUntil(const std::function<bool()>& done,
-              std::chrono::steady_clock::duration limit = std::chrono::steady_clock::duration(waitLimit)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!g_main_context_iteration(nullptr, FALSE))
-                g_usleep(1000);
-        }
-        return true;
+    static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = waitLimit) {
+        return testkit::RunningProgram::runUntil(done, limit);
     }
 
     void pagePosts(const std::string& name, const std::string& expression, Value) {
