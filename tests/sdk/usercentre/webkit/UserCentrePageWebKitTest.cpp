@@ -1,6 +1,7 @@
 // The user-centre page in the real web engine (WebKitGTK) against the stand-in SDK server, run in
 // this process on a free loopback port: the player signs in over HTTP, taps the floating button
-// twice, picks the first item of the menu and reads the page the server signed for them. The main
+// twice, picks the first item of the menu and reads the page the server signed for them; a
+// tampered address, or the right one after signing out, gets the server's refusal. The main
 // scheduler runs on GLib's main loop, as in the product, and every wait pumps that loop up to a
 // deadline. Needs a display (scripts/with-xvfb); without one the test is skipped. The program has
 // a hard time-out of its own.
@@ -261,13 +262,12 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
     EXPECT_FALSE(serverLogged("refused")) << ::testing::PrintToString(serverLog());
     const auto request = page()->webView()->request();
     ASSERT_TRUE(request);
-    EXPECT_NE(request->url.find("&username=%E7%8E%A9%E5%AE%B6%26a%3D1%23x&"), std::string::npos)
-        << request->url;
+    const std::string escapedName = "%E7%8E%A9%E5%AE%B6%26a%3D1%23x";
+    ASSERT_NE(request->url.find("&username=" + escapedName + "&"), std::string::npos) << request->url;
     platform::testkit::Gallery::capture("usercentre-webkit-page-0-user");
 
     // The same address with its sign or its name changed: the server's refusal, in the bar too.
     const std::string signedUrl = request->url;
-    const std::string escapedName = "%E7%8E%A9%E5%AE%B6%26a%3D1%23x";
     std::string otherSign = signedUrl;
     otherSign.back() = otherSign.back() == '0' ? '1' : '0';
     std::string cutName = signedUrl; // the name an unescaped address would have delivered
@@ -279,6 +279,14 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
         EXPECT_EQ(pageText("document.title"), "验证失败") << tampered;
     }
     EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: wrong sign"));
+
+    // Once the player has signed out, the rightly signed address no longer opens the page.
+    PVLoginAPI::LonginOutSendToService();
+    ASSERT_TRUE(runUntil([] { return ShareVale::sharedInstance()->userName() == ""; }));
+    page()->loadUrlWithStr(signedUrl);
+    ASSERT_TRUE(runUntil([&] { return !pageLoading(); }));
+    EXPECT_EQ(barTitle(), "登录已失效");
+    EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: no live session"));
     EXPECT_TRUE(log_->never(kSignKey));
 }
 
