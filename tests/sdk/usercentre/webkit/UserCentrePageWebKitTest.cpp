@@ -34,9 +34,11 @@
 #include "sdk/usercentre/PVUserHtmlVC.h"
 #include "sdk/usercentre/SdkUserCentreClasses.h"
 
+#include <cairo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -219,6 +221,47 @@ protected:
         return page()->webView()->evaluateScript(script);
     }
 
+    // The gallery draws a web view as an empty view: the page is painted into the picture from the
+    // engine's own snapshot, at the view's place on the screen.
+    void capturePageScreen(const std::string& name) {
+        if (!platform::testkit::Gallery::capture(name))
+            return; // the gallery is off
+        const auto view = page()->webView();
+        const auto engine = std::dynamic_pointer_cast<platform::WebKitEngine>(view->engine());
+        ASSERT_TRUE(engine);
+        struct Shot {
+            cairo_surface_t* surface = nullptr;
+            bool done = false;
+        } shot;
+        webkit_web_view_get_snapshot(
+            WEBKIT_WEB_VIEW(engine->widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+            nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* s = static_cast<Shot*>(data);
+                s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+                s->done = true;
+            },
+            &shot);
+        ASSERT_TRUE(runUntil([&] { return shot.done; }));
+        ASSERT_TRUE(shot.surface) << "no snapshot of the page";
+        const std::string path = std::string(std::getenv(platform::testkit::Gallery::kFolderVariable)) + "/" +
+                                 platform::testkit::Gallery::fileName(name);
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+        cairo_t* cr = cairo_create(picture);
+        const platform::Point at = view->toScreen(view->bounds().origin);
+        cairo_scale(cr, platform::testkit::Gallery::kScale, platform::testkit::Gallery::kScale);
+        cairo_set_source_surface(cr, shot.surface, at.x, at.y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+        cairo_rectangle(cr, at.x, at.y, view->bounds().width(), view->bounds().height());
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const std::string written = path + ".part"; // the gallery never shows half a picture
+        EXPECT_EQ(cairo_surface_write_to_png(picture, written.c_str()), CAIRO_STATUS_SUCCESS);
+        std::filesystem::rename(written, path);
+        cairo_surface_destroy(picture);
+        cairo_surface_destroy(shot.surface);
+    }
+
     std::vector<std::string> serverLog() {
         const std::lock_guard lock(serverLogMutex_);
         return serverLog_;
@@ -264,7 +307,9 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
     ASSERT_TRUE(request);
     const std::string escapedName = "%E7%8E%A9%E5%AE%B6%26a%3D1%23x";
     ASSERT_NE(request->url.find("&username=" + escapedName + "&"), std::string::npos) << request->url;
-    platform::testkit::Gallery::capture("usercentre-webkit-page-0-user");
+    EXPECT_EQ(pageText("innerWidth + 'x' + innerHeight"), "375x603")
+        << "the page fills the view below the bar";
+    capturePageScreen("usercentre-webkit-page-0-user");
 
     // The same address with its sign or its name changed: the server's refusal, in the bar too.
     const std::string signedUrl = request->url;
@@ -279,6 +324,7 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
         EXPECT_EQ(pageText("document.title"), "验证失败") << tampered;
     }
     EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: wrong sign"));
+    capturePageScreen("usercentre-webkit-page-0-refused");
 
     // Once the player has signed out, the rightly signed address no longer opens the page.
     PVLoginAPI::LonginOutSendToService();
@@ -286,6 +332,7 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
     page()->loadUrlWithStr(signedUrl);
     ASSERT_TRUE(runUntil([&] { return !pageLoading(); }));
     EXPECT_EQ(barTitle(), "登录已失效");
+    capturePageScreen("usercentre-webkit-page-0-signed-out");
     EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: no live session"));
     EXPECT_TRUE(log_->never(kSignKey));
 }
