@@ -266,10 +266,10 @@ protected:
         const std::lock_guard lock(serverLogMutex_);
         return serverLog_;
     }
-    bool serverLogged(const std::string& text) {
+    std::ptrdiff_t serverLogged(const std::string& text) {
         const auto lines = serverLog();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     std::unique_ptr<platform::testkit::TempAppEnvironment> env_;
@@ -284,7 +284,7 @@ protected:
     std::shared_ptr<DMNHelperBtn> button_;
 };
 
-TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATamperedQueryIsRefused) {
+TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATamperedOrStaleAddressIsRefused) {
     signIn();
 
     // Tap, tap: the menu; its first item: the personal page.
@@ -302,13 +302,14 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
     EXPECT_EQ(pageText("document.title"), "个人中心");
     EXPECT_EQ(pageText("document.querySelector('.profile .name').firstChild.textContent"), kPlayerName)
         << "the server read the whole name back from the escaped query";
-    EXPECT_FALSE(serverLogged("refused")) << ::testing::PrintToString(serverLog());
+    EXPECT_EQ(serverLogged("refused"), 0) << ::testing::PrintToString(serverLog());
     const auto request = page()->webView()->request();
     ASSERT_TRUE(request);
     const std::string escapedName = "%E7%8E%A9%E5%AE%B6%26a%3D1%23x";
     ASSERT_NE(request->url.find("&username=" + escapedName + "&"), std::string::npos) << request->url;
-    EXPECT_EQ(pageText("innerWidth + 'x' + innerHeight"), "375x603")
-        << "the page fills the view below the bar";
+    const platform::Rect area = page()->webView()->bounds();
+    EXPECT_EQ(area.size, (platform::Size{375, 603})) << "below the bar";
+    EXPECT_EQ(pageText("innerWidth + 'x' + innerHeight"), "375x603") << "the page fills its view";
     capturePageScreen("usercentre-webkit-page-0-user");
 
     // The same address with its sign or its name changed: the server's refusal, in the bar too.
@@ -323,7 +324,7 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
         EXPECT_EQ(barTitle(), "验证失败") << tampered;
         EXPECT_EQ(pageText("document.title"), "验证失败") << tampered;
     }
-    EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: wrong sign"));
+    EXPECT_EQ(serverLogged("user-centre page /Appview/User/sdkuser refused: wrong sign"), 2);
     capturePageScreen("usercentre-webkit-page-0-refused");
 
     // Once the player has signed out, the rightly signed address no longer opens the page.
@@ -333,7 +334,7 @@ TEST_F(UserCentrePageWebKitTest, TheSignedPageLoadsForTheSignedInPlayerAndATampe
     ASSERT_TRUE(runUntil([&] { return !pageLoading(); }));
     EXPECT_EQ(barTitle(), "登录已失效");
     capturePageScreen("usercentre-webkit-page-0-signed-out");
-    EXPECT_TRUE(serverLogged("user-centre page /Appview/User/sdkuser refused: no live session"));
+    EXPECT_EQ(serverLogged("user-centre page /Appview/User/sdkuser refused: no live session"), 1);
     EXPECT_TRUE(log_->never(kSignKey));
 }
 
