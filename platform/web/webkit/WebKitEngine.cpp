@@ -426,8 +426,12 @@ void WebKitEngine::removeScriptMessageHandlerImpl(const std::string& name) {
 }
 
 void WebKitEngine::setSizeImpl(double width, double height) {
-    gtk_window_resize(GTK_WINDOW(impl_->window), std::max(1, static_cast<int>(width)),
-                      std::max(1, static_cast<int>(height)));
+    // An off-screen window takes its default size (or its child's request, when larger) at each
+    // resize; gtk_window_resize does not reach it.
+    const int w = std::max(1, static_cast<int>(width));
+    const int h = std::max(1, static_cast<int>(height));
+    gtk_window_set_default_size(GTK_WINDOW(impl_->window), w, h);
+    gtk_widget_queue_resize(impl_->window);
 }
 
 namespace {

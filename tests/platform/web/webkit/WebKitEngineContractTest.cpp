@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -163,3 +164,34 @@ private:
 namespace webcontract {
 INSTANTIATE_TYPED_TEST_SUITE_P(WebKit, EngineContract, ::testing::Types<WebKitHarness>);
 }
+
+namespace {
+
+// The page's viewport is the size the owning view gives, smaller or larger than the first one,
+// before and after a page is shown.
+TEST(WebKitEngineSize, ThePageViewportIsTheSizeGiven) {
+    WebKitHarness harness;
+    harness.setUp();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display";
+    const auto engine = harness.engine();
+    ASSERT_TRUE(engine);
+    bool finished = false;
+    WebEngineEvents events;
+    events.didFinish = [&] { finished = true; };
+    engine->setEvents(events);
+    engine->setSize(375, 603); // below a 64-point bar, before the first load
+    engine->load(WebRequest(harness.url("index")));
+    ASSERT_TRUE(harness.waitUntil([&] { return finished; }));
+    const auto viewport = [&] { return engine->evaluateText("innerWidth + 'x' + innerHeight"); };
+    EXPECT_TRUE(harness.waitUntil([&] { return viewport() == "375x603"; })) << viewport();
+    for (const char* size : {"320x480", "800x900"}) {
+        const int width = std::atoi(size);
+        const int height = std::atoi(std::strchr(size, 'x') + 1);
+        engine->setSize(width, height);
+        EXPECT_TRUE(harness.waitUntil([&] { return viewport() == size; })) << size << ": " << viewport();
+    }
+    harness.tearDown();
+}
+
+} // namespace
