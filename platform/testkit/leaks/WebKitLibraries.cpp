@@ -10,7 +10,9 @@ extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserv
            "leak:libgdk-3.so\n"
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n";
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libcairo.so\n"
+           "leak:libharfbuzz.so\n";
 }
 
 // The libraries above have no frame pointers: only the slow unwinder sees them in a stack.
