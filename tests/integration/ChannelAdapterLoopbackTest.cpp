@@ -38,13 +38,13 @@
 #include "sdk/ui/LoginOutCarrier.h"
 #include "tests/stage/ChannelApp.h"
 #include "tests/stage/HelperButtonStandIn.h"
+#include "tests/stage/RealTimeWait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -147,14 +147,8 @@ protected:
     // Runs the main queue and lets the virtual clock move on (the libcurl backend keeps its
     // time-outs in real time) until `done` holds; bounded in real time.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            ui_.advance(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return stage::waitUntil(
+            done, [this] { ui_.advance(0.05); }, seconds, std::chrono::milliseconds(1));
     }
     std::shared_ptr<PVAlterLoginVC> loginHost() const { return stage::shownSignInScreen(ui_); }
     std::shared_ptr<platform::View> shown(const std::string& text) const {
