@@ -1,6 +1,8 @@
 #include "servers/base/ServerProgram.h"
 
 #include "platform/foundation/CommandLine.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Url.h"
 
 #include <pthread.h>
 
@@ -54,6 +56,14 @@ bool ServerProgram::parse(int argc, char** argv) {
             ++i;
     }
     return true;
+}
+
+int ServerProgram::portOrSetting(const std::string& baseUrlSetting) const {
+    if (port_)
+        return *port_;
+    auto base = platform::Settings::text(baseUrlSetting);
+    auto url = base ? platform::Url::parse(*base) : std::nullopt;
+    return (url && url->port()) ? *url->port() : 0;
 }
 
 void ServerProgram::usage() const {

@@ -32,6 +32,9 @@ public:
     std::optional<int> port() const { return port_; }
     // --database, or "".
     const std::string& databasePath() const { return databasePath_; }
+    // --port when given, else the port of the URL in the setting `baseUrlSetting`, else 0 (a free
+    // port). Read after parse().
+    int portOrSetting(const std::string& baseUrlSetting) const;
 
     // A line on standard error: "<name>: <line>".
     void log(std::string_view line) const;
@@ -45,6 +48,20 @@ public:
     static void announce(const std::string& title, const std::string& baseUrl);
     // Returns when SIGINT or SIGTERM arrives.
     static void waitForStop();
+
+    // Starts `server` (anything with start(port), baseUrl() and stop()) on `port`, announces it
+    // under `title`, waits for SIGINT or SIGTERM and stops it: 0. A port that cannot be had: a log
+    // line and 1. Call blockStopSignals() before the server or its services start any thread.
+    template <class Server> int serve(Server& server, int port, const std::string& title) const {
+        if (!server.start(port)) {
+            log("cannot listen on 127.0.0.1:" + std::to_string(port));
+            return 1;
+        }
+        announce(title, server.baseUrl());
+        waitForStop();
+        server.stop();
+        return 0;
+    }
 
 private:
     void usage() const;

@@ -22,7 +22,6 @@
 #include "servers/walletorder/WalletOrderSignature.h"
 
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Url.h"
 #include "sdk/core/SdkServerAddress.h"
 
 #include <string>
@@ -72,14 +71,7 @@ int main(int argc, char** argv) {
     if (!program.parse(argc, argv))
         return 2;
 
-    int port = 0;
-    if (program.port()) {
-        port = *program.port();
-    } else {
-        auto base = platform::Settings::text(SdkServerAddress::settingKey);
-        auto url = base ? platform::Url::parse(*base) : std::nullopt;
-        port = (url && url->port()) ? *url->port() : 0;
-    }
+    const int port = program.portOrSetting(SdkServerAddress::settingKey);
 
     servers::ServerProgram::blockStopSignals(); // every thread started from here inherits the mask
 
@@ -104,13 +96,5 @@ int main(int argc, char** argv) {
         program.log("seed " + seedPath + ": " + error);
         return 1;
     }
-    if (!server.start(port)) {
-        program.log("cannot listen on 127.0.0.1:" + std::to_string(port));
-        return 1;
-    }
-    servers::ServerProgram::announce("SDK server", server.baseUrl());
-
-    servers::ServerProgram::waitForStop();
-    server.stop();
-    return 0;
+    return program.serve(server, port, "SDK server");
 }

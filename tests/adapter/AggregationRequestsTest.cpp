@@ -7,12 +7,12 @@
 #include "platform/foundation/ProcessScope.h"
 #include "platform/foundation/RandomSource.h"
 #include "platform/foundation/Scheduler.h"
-#include "platform/foundation/Text.h"
 #include "platform/net/Session.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/testkit/TempAppEnvironment.h"
 #include "platform/testkit/net/NetworkScript.h"
+#include "tests/stage/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +20,11 @@
 
 using platform::Dictionary;
 using platform::Value;
+using stage::formFields;
 
 namespace {
 
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
-
-// The fields of a form body, decoded.
-std::map<std::string, std::string> formFields(const std::string& body) {
-    std::map<std::string, std::string> fields;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        const auto end = body.find('&', start);
-        const std::string pair = body.substr(start, end - start);
-        const auto eq = pair.find('=');
-        fields[platform::text::formDecode(pair.substr(0, eq))] =
-            platform::text::formDecode(pair.substr(eq + 1));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return fields;
-}
 
 class AggregationRequestsTest : public platform::testkit::ClockTest {
 protected:

@@ -37,6 +37,9 @@
 #include "sdk/payment/SdkPaymentClasses.h"
 #include "sdk/ui/LoginOutCarrier.h"
 #include "tests/sdk/core/CodedBodies.h"
+#include "tests/stage/ChannelApp.h"
+#include "tests/stage/HelperButtonStandIn.h"
+#include "tests/stage/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -51,21 +54,11 @@ namespace entitytest {
 
 using platform::Dictionary;
 using platform::Value;
+using stage::formFields;
+using stage::HelperButtonStandIn;
 
 inline constexpr const char* kSignKey = "0123456789abcdef0123456789abcdef";
 inline constexpr const char* kPackage = "com.example.game778";
-
-// The floating button as the SDK's host knows it: it carries the sign-out action.
-class HelperButtonStandIn : public platform::Button, public LoginOutCarrier {
-public:
-    HelperButtonStandIn() : platform::Button(platform::Rect(0, 200, 50, 50)) {}
-    std::string_view className() const override { return kHelperButtonClassName; }
-    const std::function<void()>& loginOutBlock() const override { return block_; }
-    void setLoginOutBlock(std::function<void()> block) override { block_ = std::move(block); }
-
-private:
-    std::function<void()> block_;
-};
 
 // What the adapter told its delegate, in order.
 struct Told {
@@ -113,56 +106,18 @@ public:
     }
 };
 
-// The repository's SDK resource bundle (__FILE__ may be relative to the build folder).
-inline std::filesystem::path repositoryBundle() {
-    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute() || std::filesystem::is_directory(relative))
-        return relative;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    return program.parent_path().parent_path() / relative;
-}
-
-// The fields of a form body, decoded.
-inline std::map<std::string, std::string> formFields(const std::string& body) {
-    std::map<std::string, std::string> fields;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        const auto end = body.find('&', start);
-        const std::string pair =
-            body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto eq = pair.find('=');
-        auto decode = [](std::string s) {
-            for (auto& c : s)
-                if (c == '+')
-                    c = ' ';
-            return platform::text::percentDecode(s);
-        };
-        if (!pair.empty())
-            fields[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return fields;
-}
-
 class EntityFixture : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
+        stage::copySdkBundle(*env_);
         env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"},
                              {"AggregationServerBaseURL", "http://agg.test/"},
                              {"AggregationSignKey", kSignKey},
                              {"AggregationPlatformId", "256"}});
-        env_->writeBundlePlist("PV.plist", Dictionary{{"PORVEL_GAMEID", "778"},
-                                                      {"PORVEL_APPID", "app-9"},
-                                                      {"PORVEL_AGENT", "chan-1"},
-                                                      {"PORVEL_APPKEY", "key"}});
-        env_->writeBundlePlist("TBJHPLIST.plist", Dictionary{{"game_id", "778"}});
-        env_->writeBundlePlist("Info.plist", Dictionary{{"CFBundleIdentifier", kPackage}});
+        stage::writeSdkPlist(*env_);
+        stage::writeChannelPlists(*env_, kPackage);
         platform::DeviceInfo::overrideOsVersion("12");
         net_ = std::make_unique<platform::testkit::NetworkScript>();
         log_ = std::make_unique<platform::testkit::LogCapture>();
@@ -170,33 +125,20 @@ protected:
         platform::ScriptedWebEngine::install();
         SdkAccountClasses::registerClasses();
         SdkPaymentClasses::registerClasses();
-        platform::ClassRegistry::shared().add<HelperButtonStandIn>(LoginOutCarrier::kHelperButtonClassName,
-                                                                   "Button");
+        stage::registerHelperButtonStandIn();
 
         ui_.setScreenSize({375, 667});
-        game_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
-        platform::ViewController::setRootViewController(*game_, gameScreen_);
-        game_->makeKeyAndVisible();
-        auto appDelegate = std::make_shared<platform::ApplicationDelegate>();
-        appDelegate->setWindow(game_);
-        platform::Application::shared()->setDelegate(appDelegate);
+        game_ = stage::showGameWindow(gameScreen_);
         adapter_ = DUVCoreEntity::sharedInstance();
         adapter_->tbjh_setStartLoginListener(host_);
         ui_.settle();
     }
     void TearDown() override {
         ui_.advance(3);
-        // The screen that made the floating button is kept by its action: let it go.
-        for (const auto& view : game_->subviews())
-            if (auto button = std::dynamic_pointer_cast<HelperButtonStandIn>(view))
-                button->setLoginOutBlock({});
-        for (const auto& window : platform::Application::shared()->windows()) {
-            auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
-                platform::ViewController::rootViewController(*window));
-            if (auto screen =
-                    nav ? std::dynamic_pointer_cast<PVAlterLoginVC>(nav->topViewController()) : nullptr)
+        stage::releaseHelperButtons(*game_);
+        for (const auto& window : platform::Application::shared()->windows())
+            if (auto screen = stage::signInScreenOf(*window))
                 screen->setKeyWindow(nullptr);
-        }
         adapter_.reset();
         game_.reset();
         ClockTest::TearDown();
@@ -236,19 +178,10 @@ protected:
         net_->reply(*id, 200, "text/html", codedbodies::codedReply(reply));
         settle();
     }
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_->count(); ++i)
-            if (net_->request(i).url().ends_with(path))
-                ++n;
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return stage::sentTo(*net_, path); }
     // The form fields of the latest request to an aggregation path.
     std::map<std::string, std::string> sentFields(const std::string& path) const {
-        for (std::size_t i = net_->count(); i-- > 0;)
-            if (net_->request(i).url().ends_with(path))
-                return formFields(net_->bodyText(i));
-        return {};
+        return stage::sentFields(*net_, path);
     }
     // The decoded fields of the latest coded request to an SDK path.
     Value sdkFields(const std::string& path) const {
@@ -259,17 +192,7 @@ protected:
     }
 
     // ---- the SDK's sign-in ----
-    std::shared_ptr<PVAlterLoginVC> loginHost() const {
-        for (const auto& window : ui_.windows())
-            if (window->windowLevel() == platform::Window::kLevelAlert && window->isVisible()) {
-                auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
-                    platform::ViewController::rootViewController(*window));
-                if (auto screen =
-                        nav ? std::dynamic_pointer_cast<PVAlterLoginVC>(nav->topViewController()) : nullptr)
-                    return screen;
-            }
-        return nullptr;
-    }
+    std::shared_ptr<PVAlterLoginVC> loginHost() const { return stage::shownSignInScreen(ui_); }
     // Types the account into the open panel and taps "登录".
     void signInWith(const std::string& name, const std::string& password) {
         ui_.advance(0.6);

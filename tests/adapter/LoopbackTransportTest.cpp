@@ -20,6 +20,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "tests/stage/RealTimeWait.h"
 
 #include <httplib.h>
 
@@ -175,9 +176,7 @@ protected:
                 o.onMain = platform::Scheduler::main().isMainThread();
                 ++o.calls;
             });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (o.calls == 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stage::waitUntil([&o] { return o.calls > 0; }, {});
         platform::testkit::runDue(); // the toast, if any
     }
     static std::string toastText() {
@@ -262,11 +261,7 @@ TEST_F(LoopbackTransportTest, TheRoleReportArrivesSignedAndItsReplyReachesTheMai
                                   onMain = platform::Scheduler::main().isMainThread();
                                   done = true;
                               });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < until) {
-        platform::testkit::runDue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    stage::waitUntil([&] { return done.load(); }, [] { platform::testkit::runDue(); });
     platform::RandomSource::setSource({});
 
     ASSERT_TRUE(reply);

@@ -15,7 +15,6 @@
 #include "platform/app/ScriptedUrlSystem.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Text.h"
 #include "platform/kit/ErrorToast.h"
 #include "platform/net/Session.h"
 #include "platform/testkit/Clock.h"
@@ -34,6 +33,8 @@
 #include "platform/web/ScriptedWebEngine.h"
 #include "platform/web/WebView.h"
 #include "sdk/account/PVAlterLoginVC.h"
+#include "tests/stage/ChannelApp.h"
+#include "tests/stage/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -51,45 +52,12 @@ using platform::Value;
 inline constexpr const char* kStartUrl = "https://game.test/index.html?kt_pf=8_1022";
 inline constexpr const char* kSignKey = "0123456789abcdef0123456789abcdef";
 
-// The repository's main bundle (__FILE__ may be relative to the build folder).
-inline std::filesystem::path repositoryBundle() {
-    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle";
-    if (relative.is_absolute() || std::filesystem::is_directory(relative))
-        return relative;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    return program.parent_path().parent_path() / relative;
-}
-
-// The fields of a form body, decoded.
-inline std::map<std::string, std::string> formFields(const std::string& body) {
-    std::map<std::string, std::string> fields;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        const auto end = body.find('&', start);
-        const std::string pair =
-            body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto eq = pair.find('=');
-        auto decode = [](std::string s) {
-            for (auto& c : s)
-                if (c == '+')
-                    c = ' ';
-            return platform::text::percentDecode(s);
-        };
-        if (!pair.empty())
-            fields[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return fields;
-}
-
 class GameHostStage : public platform::testkit::ClockTest {
 protected:
     void SetUp() override {
         ClockTest::SetUp();
         env_ = std::make_unique<platform::testkit::TempAppEnvironment>();
-        std::filesystem::copy(repositoryBundle(), env_->bundlePath(),
+        std::filesystem::copy(stage::repositoryPath("bundle"), env_->bundlePath(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         env_->writeSettings({{"SdkServerBaseURL", "http://sdk.test/"},
@@ -115,7 +83,7 @@ protected:
     void TearDown() override {
         ui_.advance(3);
         for (const auto& window : platform::Application::shared()->windows())
-            if (auto screen = signInScreenOf(*window))
+            if (auto screen = stage::signInScreenOf(*window))
                 screen->setKeyWindow(nullptr);
         page_.reset();
         ClockTest::TearDown();
@@ -170,18 +138,9 @@ protected:
         net_->replyJson(*id, reply);
         settle();
     }
-    std::size_t sentTo(const std::string& path) const {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < net_->count(); ++i)
-            if (net_->request(i).url().ends_with(path))
-                ++n;
-        return n;
-    }
+    std::size_t sentTo(const std::string& path) const { return stage::sentTo(*net_, path); }
     std::map<std::string, std::string> sentFields(const std::string& path) const {
-        for (std::size_t i = net_->count(); i-- > 0;)
-            if (net_->request(i).url().ends_with(path))
-                return formFields(net_->bodyText(i));
-        return {};
+        return stage::sentFields(*net_, path);
     }
     // A sign-in registered with the aggregation server, as the adapter does after the SDK's
     // accepted sign-in, answered with the given data.
@@ -192,15 +151,10 @@ protected:
     }
 
     // ---- looking ----
-    static std::shared_ptr<PVAlterLoginVC> signInScreenOf(const platform::Window& window) {
-        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
-            platform::ViewController::rootViewController(window));
-        return nav ? std::dynamic_pointer_cast<PVAlterLoginVC>(nav->topViewController()) : nullptr;
-    }
     std::size_t signInWindowsShown() const {
         std::size_t n = 0;
         for (const auto& window : ui_.windows())
-            if (window->isVisible() && signInScreenOf(*window))
+            if (window->isVisible() && stage::signInScreenOf(*window))
                 ++n;
         return n;
     }

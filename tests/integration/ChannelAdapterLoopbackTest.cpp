@@ -36,13 +36,15 @@
 #include "sdk/payment/PVNewPayVC.h"
 #include "sdk/payment/SdkPaymentClasses.h"
 #include "sdk/ui/LoginOutCarrier.h"
+#include "tests/stage/ChannelApp.h"
+#include "tests/stage/HelperButtonStandIn.h"
+#include "tests/stage/RealTimeWait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -51,17 +53,6 @@ using platform::Value;
 
 constexpr const char* kSignKey = "5f1d3c0a9b8e7d6c5b4a39281706f5e4";
 constexpr const char* kPassword = "Pass-Word-1";
-
-class HelperButtonStandIn : public platform::Button, public LoginOutCarrier {
-public:
-    HelperButtonStandIn() : platform::Button(platform::Rect(0, 200, 50, 50)) {}
-    std::string_view className() const override { return kHelperButtonClassName; }
-    const std::function<void()>& loginOutBlock() const override { return block_; }
-    void setLoginOutBlock(std::function<void()> block) override { block_ = std::move(block); }
-
-private:
-    std::function<void()> block_;
-};
 
 // The game screen's side of the adapter, kept to what the test needs to see.
 class GameHost : public DUVCoreEntityDelegate {
@@ -78,14 +69,6 @@ public:
     std::optional<Dictionary> failed;
     int logOuts = 0;
 };
-
-std::filesystem::path repositoryBundle() {
-    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute() || std::filesystem::is_directory(relative))
-        return relative;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    return program.parent_path().parent_path() / relative;
-}
 
 class ChannelAdapterLoopbackTest : public platform::testkit::ClockTest {
 protected:
@@ -130,42 +113,29 @@ protected:
         ASSERT_TRUE(aggServices_) << error;
         ASSERT_TRUE(aggServer_.start());
 
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_.bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
+        stage::copySdkBundle(env_);
         env_.writeSettings({{"SdkServerBaseURL", sdkServer_.baseUrl()},
                             {"AggregationServerBaseURL", aggServer_.baseUrl()},
                             {"AggregationSignKey", kSignKey},
                             {"AggregationPlatformId", "256"}});
-        env_.writeBundlePlist("PV.plist", Dictionary{{"PORVEL_GAMEID", "778"},
-                                                     {"PORVEL_APPID", "app-9"},
-                                                     {"PORVEL_AGENT", "chan-1"},
-                                                     {"PORVEL_APPKEY", "key"}});
-        env_.writeBundlePlist("TBJHPLIST.plist", Dictionary{{"game_id", "778"}});
-        env_.writeBundlePlist("Info.plist", Dictionary{{"CFBundleIdentifier", "com.example.game778"}});
+        stage::writeSdkPlist(env_);
+        stage::writeChannelPlists(env_, "com.example.game778");
         platform::DeviceInfo::overrideOsVersion("12");
         platform::DeviceInfo::overrideAdvertisingIdentifier("6D1A2B3C-0000-4000-8000-00000000AD1D");
         platform::ScriptedWalletService::install();
         platform::ScriptedWebEngine::install();
         SdkAccountClasses::registerClasses();
         SdkPaymentClasses::registerClasses();
-        platform::ClassRegistry::shared().add<HelperButtonStandIn>(LoginOutCarrier::kHelperButtonClassName,
-                                                                   "Button");
+        stage::registerHelperButtonStandIn();
 
         ui_.setScreenSize({375, 667});
-        game_ = std::make_shared<platform::Window>(platform::Rect(0, 0, 375, 667));
-        platform::ViewController::setRootViewController(*game_, gameScreen_);
-        game_->makeKeyAndVisible();
-        auto appDelegate = std::make_shared<platform::ApplicationDelegate>();
-        appDelegate->setWindow(game_);
-        platform::Application::shared()->setDelegate(appDelegate);
+        game_ = stage::showGameWindow(gameScreen_);
         adapter_ = DUVCoreEntity::sharedInstance();
         adapter_->tbjh_setStartLoginListener(host_);
         ui_.settle();
     }
     void TearDown() override {
-        for (const auto& view : game_->subviews())
-            if (auto button = std::dynamic_pointer_cast<HelperButtonStandIn>(view))
-                button->setLoginOutBlock({});
+        stage::releaseHelperButtons(*game_);
         ui_.advance(3);
         adapter_.reset();
         game_.reset();
@@ -177,26 +147,10 @@ protected:
     // Runs the main queue and lets the virtual clock move on (the libcurl backend keeps its
     // time-outs in real time) until `done` holds; bounded in real time.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 30) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            ui_.advance(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return stage::waitUntil(
+            done, [this] { ui_.advance(0.05); }, seconds, std::chrono::milliseconds(1));
     }
-    std::shared_ptr<PVAlterLoginVC> loginHost() const {
-        for (const auto& window : ui_.windows())
-            if (window->windowLevel() == platform::Window::kLevelAlert && window->isVisible()) {
-                auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
-                    platform::ViewController::rootViewController(*window));
-                if (auto screen =
-                        nav ? std::dynamic_pointer_cast<PVAlterLoginVC>(nav->topViewController()) : nullptr)
-                    return screen;
-            }
-        return nullptr;
-    }
+    std::shared_ptr<PVAlterLoginVC> loginHost() const { return stage::shownSignInScreen(ui_); }
     std::shared_ptr<platform::View> shown(const std::string& text) const {
         for (const auto& view : ui_.findByText(text))
             if (platform::testkit::UiDriver::isShown(*view))

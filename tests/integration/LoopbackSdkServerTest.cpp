@@ -12,11 +12,11 @@
 #include "platform/testkit/LogCapture.h"
 #include "sdk/core/DMNNetTool.h"
 #include "sdk/core/NetWorkManager.h"
+#include "tests/stage/RealTimeWait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using platform::Dictionary;
 using platform::Value;
@@ -52,11 +52,7 @@ protected:
 
     // Runs the main queue until the outcome is in, with a generous bound against a hang.
     static void waitFor(const Outcome& o, double seconds = 30) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!o.done() && std::chrono::steady_clock::now() < until) {
-            platform::Scheduler::main().runDue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        stage::waitUntil([&o] { return o.done(); }, [] { platform::Scheduler::main().runDue(); }, seconds);
         platform::Scheduler::main().runDue();
     }
 

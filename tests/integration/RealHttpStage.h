@@ -18,16 +18,15 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/Backend.h"
 #include "platform/net/CurlBackend.h"
-#include "platform/scene/ClassRegistry.h"
 #include "platform/testkit/Clock.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/testkit/TempAppEnvironment.h"
 #include "platform/testkit/ui/UiDriver.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/ScriptedWebEngine.h"
-#include "sdk/ui/LoginOutCarrier.h"
+#include "tests/stage/ChannelApp.h"
+#include "tests/stage/HelperButtonStandIn.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -46,31 +45,7 @@ namespace realhttp {
 inline constexpr const char* kWalletOrderKey = "integration-wallet-key";
 
 // The floating button as these tests know it: a plain button carrying the sign-out action.
-class HelperButton : public platform::Button, public LoginOutCarrier {
-public:
-    HelperButton() : platform::Button(platform::Rect(0, 200, 50, 50)) {}
-    std::string_view className() const override { return kHelperButtonClassName; }
-    const std::function<void()>& loginOutBlock() const override { return block_; }
-    void setLoginOutBlock(std::function<void()> block) override { block_ = std::move(block); }
-
-private:
-    std::function<void()> block_;
-};
-
-// The repository's SDK resource bundle (also when the build folder lies inside the source tree,
-// which makes __FILE__ relative to the build folder, the tests' working folder).
-inline std::filesystem::path repositoryBundle() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "../../bundle/ZIDEZ.bundle";
-    if (relative.is_absolute())
-        return relative;
-    for (auto dir = std::filesystem::current_path();; dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative))
-            return dir / relative;
-        if (dir == dir.parent_path())
-            return relative;
-    }
-}
+using HelperButton = stage::HelperButtonStandIn;
 
 class RealHttpStage : public platform::testkit::ClockTest {
 protected:
@@ -90,18 +65,13 @@ protected:
         ASSERT_TRUE(services_) << error;
         ASSERT_TRUE(server_.start());
 
-        std::filesystem::copy(repositoryBundle(), std::filesystem::path(env_->bundlePath()) / "ZIDEZ.bundle",
-                              std::filesystem::copy_options::recursive);
+        stage::copySdkBundle(*env_);
         env_->writeSettings({{"SdkServerBaseURL", server_.baseUrl()}});
-        env_->writeBundlePlist("PV.plist", platform::Dictionary{{"PORVEL_GAMEID", "778"},
-                                                                {"PORVEL_APPID", "app-9"},
-                                                                {"PORVEL_AGENT", "chan-1"},
-                                                                {"PORVEL_APPKEY", "key"}});
+        stage::writeSdkPlist(*env_);
         platform::DeviceInfo::overrideAdvertisingIdentifier("6D1A2B3C-0000-4000-8000-00000000AD1D");
         platform::DeviceInfo::overrideOsVersion("12");
         platform::ScriptedWebEngine::install();
-        platform::ClassRegistry::shared().add<HelperButton>(LoginOutCarrier::kHelperButtonClassName,
-                                                            "Button");
+        stage::registerHelperButtonStandIn();
     }
     void TearDown() override {
         game_.reset();

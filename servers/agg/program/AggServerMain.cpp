@@ -19,7 +19,6 @@
 #include "servers/base/ServerProgram.h"
 
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Url.h"
 
 #include <string>
 
@@ -44,14 +43,7 @@ int main(int argc, char** argv) {
     if (!program.parse(argc, argv))
         return 2;
 
-    int port = 0;
-    if (program.port()) {
-        port = *program.port();
-    } else {
-        auto base = platform::Settings::text("AggregationServerBaseURL");
-        auto url = base ? platform::Url::parse(*base) : std::nullopt;
-        port = (url && url->port()) ? *url->port() : 0;
-    }
+    const int port = program.portOrSetting("AggregationServerBaseURL");
 
     servers::ServerProgram::blockStopSignals(); // every thread started from here inherits the mask
 
@@ -72,13 +64,5 @@ int main(int argc, char** argv) {
         program.log(error);
         return 1;
     }
-    if (!server.start(port)) {
-        program.log("cannot listen on 127.0.0.1:" + std::to_string(port));
-        return 1;
-    }
-    servers::ServerProgram::announce("Aggregation server", server.baseUrl());
-
-    servers::ServerProgram::waitForStop();
-    server.stop();
-    return 0;
+    return program.serve(server, port, "Aggregation server");
 }

@@ -28,12 +28,5 @@ int main(int argc, char** argv) {
     servers::ServerProgram::blockStopSignals();
     servers::GamePageServer server(site);
     server.setLog(program.logger());
-    if (!server.start(program.port().value_or(0))) {
-        program.log("cannot listen on 127.0.0.1:" + std::to_string(program.port().value_or(0)));
-        return 1;
-    }
-    servers::ServerProgram::announce("Game page", server.baseUrl());
-    servers::ServerProgram::waitForStop();
-    server.stop();
-    return 0;
+    return program.serve(server, program.port().value_or(0), "Game page");
 }

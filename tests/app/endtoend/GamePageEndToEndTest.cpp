@@ -20,6 +20,7 @@
 #include "platform/net/CurlBackend.h"
 #include "platform/testkit/TempAppEnvironment.h"
 #include "platform/web/WebView.h"
+#include "tests/stage/RepositoryPath.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,6 @@ using platform::Value;
 constexpr const char* kSignKey = "5f1d3c0a9b8e7d6c5b4a39281706f5e4";
 constexpr const char* kPassword = "Pass-Word-1";
 constexpr unsigned kHardTimeoutSeconds = 180;
-
-std::filesystem::path repositoryBundle() {
-    auto relative = std::filesystem::path(__FILE__).parent_path() / "../../../bundle";
-    if (relative.is_absolute() || std::filesystem::is_directory(relative))
-        return relative;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    return program.parent_path().parent_path() / relative;
-}
 
 // What the page itself shows, read in the real engine.
 std::string pageText(const std::string& id) {
@@ -97,7 +90,7 @@ TEST(GamePageEndToEnd, ThePlayerSignsInReportsBuysIsRefusedSignsOutAndUrlsAreAns
     servers::GamePageServer gamePage;
     ASSERT_TRUE(gamePage.start());
 
-    std::filesystem::copy(repositoryBundle(), env.bundlePath(),
+    std::filesystem::copy(stage::repositoryPath("bundle"), env.bundlePath(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     env.writeSettings({{"SdkServerBaseURL", sdkServer.baseUrl()},
