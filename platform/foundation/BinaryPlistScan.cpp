@@ -62,7 +62,8 @@ std::optional<std::string> BinaryPlistScan::problem(const Bytes& bytes) {
     std::array<std::vector<std::pair<std::uint64_t, std::uint64_t>>, 3> runs; // [start, stop)
     for (std::uint64_t i = 0; i < objects; ++i) {
         const std::uint64_t at = *readNumber(bytes, table + i * offsetSize, offsetSize);
-        if (at < headerSize || at >= end)
+        // libplist follows an offset into the header too, so an object may start there.
+        if (at >= end)
             continue;
         const unsigned kind = bytes[at] >> 4;
         if (kind != 0x5 && kind != 0x6)

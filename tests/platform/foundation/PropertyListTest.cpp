@@ -142,6 +142,22 @@ TEST(PropertyListTest, StringsTheLibraryCannotTakeAreRefusedNotFatal) {
         EXPECT_FALSE(error.empty()) << c.name;
     }
 
+    // An offset may point into the "bplist00" header: libplist reads the "l" there as the marker of
+    // a UTF-16 key of twelve units, which runs on into the objects and the zeros after them.
+    std::string header = "bplist00";
+    header += std::string("\xD1\x01\x02", 3) + ascii("v") + std::string(14, '\0');
+    const auto table = static_cast<char>(header.size());
+    header += std::string("\x08\x02\x0B", 3);
+    std::string trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = 3; // objects
+    trailer[31] = table;
+    header += trailer;
+    std::string error;
+    EXPECT_FALSE(PropertyList::parse(platform::Bytes(header.begin(), header.end()), &error));
+    EXPECT_FALSE(error.empty());
+
     // The same shapes with harmless strings read as they should.
     std::string manyValues;
     for (int i = 0; i < 300; ++i)
