@@ -10,32 +10,15 @@
 #include "sdk/core/ShareVale.h"
 #include "sdk/payment/PVNewPayVC.h"
 #include "sdk/payment/SdkPaymentClasses.h"
-
-#include <ostream>
+#include "tests/sdk/payment/PaymentReport.h"
 
 namespace realhttp {
 
 using Text = std::optional<std::string>;
 
-// One result as the game heard it.
-struct Report {
-    bool success = false;
-    Text message;
-    Text code;
-    Text money;
-    bool operator==(const Report&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Report& r) {
-    return out << (r.success ? "success(" : "faild(") << r.message.value_or("<none>") << ", "
-               << r.code.value_or("<none>") << ", " << r.money.value_or("<none>") << ")";
-}
-inline Report paid(Text message, Text money) {
-    return {true, std::move(message), std::nullopt, std::move(money)};
-}
-inline Report failed(Text message, Text code, Text money) {
-    return {false, std::move(message), std::move(code), std::move(money)};
-}
+using paymenttest::failed;
+using paymenttest::paid;
+using paymenttest::Report;
 
 class PayCentreStage : public RealHttpStage {
 protected:

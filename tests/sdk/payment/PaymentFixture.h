@@ -25,6 +25,7 @@
 #include "sdk/payment/SdkPaymentClasses.h"
 #include "tests/sdk/core/CodedBodies.h"
 #include "tests/sdk/core/TestGame.h"
+#include "tests/sdk/payment/PaymentReport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,6 @@
 
 namespace paymenttest {
 
-using Text = std::optional<std::string>;
-
 inline const std::string advertisingId = "6D1A2B3C-0000-4000-8000-00000000AD1D";
 
 // The floating user-centre button belongs to a module above the payment screens; this stand-in
@@ -46,27 +45,6 @@ public:
     using View::View;
     std::string_view className() const override { return "DMNHelperBtn"; }
 };
-
-// One result as the game heard it.
-struct Report {
-    bool success = false;
-    Text message;
-    Text code;
-    Text money;
-    bool operator==(const Report&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Report& r) {
-    return out << (r.success ? "success(" : "faild(") << r.message.value_or("<none>") << ", "
-               << r.code.value_or("<none>") << ", " << r.money.value_or("<none>") << ")";
-}
-
-inline Report paid(Text message, Text money) {
-    return {true, std::move(message), std::nullopt, std::move(money)};
-}
-inline Report failed(Text message, Text code, Text money) {
-    return {false, std::move(message), std::move(code), std::move(money)};
-}
 
 // A pay-way reply offering the way codes in order.
 inline platform::Value payWays(const std::vector<std::string>& codes, platform::Value discount = "0.8",
